@@ -1,0 +1,100 @@
+#pragma once
+
+// Sections: state (in the design's order), frame step and fractal choice,
+// drawing primitives on world points, the two contour tracings, the
+// transform editor, the mouse's hit test, private scratch.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/Contours0.h"
+#include "engine/Progression.h"
+#include "engine/Zoom.h"
+#include "model/FractalesCollection.h"
+#include "raster/Ecran.h"
+#include "raster/Parallelogramme.h"
+#include "raster/RectVersParallelogramme.h"
+
+// The engine: everything the program draws from. Commands change its
+// fields and raise one-shot request flags; etape honours and clears them.
+class TraceurIFS {
+public:
+    TraceurIFS();
+    virtual ~TraceurIFS();
+    TraceurIFS(const TraceurIFS&) = delete;
+    TraceurIFS& operator=(const TraceurIFS&) = delete;
+
+    // --- state ---------------------------------------------------------
+    FractalesCollection fractales;
+    Zoom zoom;
+    PointPlan point;
+    bool aEffacer = false;
+    bool pointsActifs = false;
+    Contours0 contour;
+    bool modeDefinition = false;
+    bool aTracerContour0 = false;
+    bool aTracerContours = false;
+    std::int32_t precision = 0;
+    bool aTracerContours2 = false;
+    float tailleMin = 0.0f;
+    bool modeEdition = false;
+    bool aTracerPoignees = false;
+    std::int32_t sommetSaisi = -1;
+    RectVersParallelogramme rvpReference;
+    RectVersParallelogramme rvpContour;
+    std::vector<Parallelogramme> imagesParallelogramme;  // only while tracing
+    std::int32_t nbImages = 0;
+    std::vector<PointPlan> contourImage;  // only while tracing
+    Parallelogramme parallelogrammeReference;
+    Parallelogramme poignees;
+    std::int32_t numTransfo = 0;
+
+    // Progress and cancel of long tracings; null runs them without either.
+    Progression* progression = nullptr;
+
+    // --- frame step and fractal choice ------------------------------------
+    // Makes fractal i current: view, contour (window corners), point (ten
+    // warm-up iterations), pointsActifs and aEffacer.
+    void choisirFractale(int i);
+
+    // One frame: clear if asked, fit the view, 1000 points, then the
+    // requests in the order polygon, contours, contours2, handles.
+    void etape(Ecran& ecran);
+
+    // The current fractal's map set.
+    Transformations& ifsCourant() { return fractales.courante(); }
+
+    // --- drawing primitives on world points -------------------------------
+    // Polyline through the points (closed when fermer), truncated to pixels.
+    // Virtual so that tests can record what the tracings draw.
+    virtual void tracerPolygone(Ecran& ecran, const PointPlan* points, int nbPoints,
+                                std::uint32_t couleur, bool fermer);
+    // A green 11 x 11 square outline around each point.
+    void tracerReperes(Ecran& ecran, const PointPlan* points, int nbPoints);
+
+    // --- contours by recursive images --------------------------------------
+    // Draws the images of points under every composition of profondeur maps,
+    // the first map applied first; profondeur <= 0 draws the polygon itself.
+    void tracerContours(Ecran& ecran, const PointPlan* points, int nbPoints, int profondeur);
+
+    // --- contours by parallelograms -----------------------------------------
+    // Draws the contour's images branch by branch down to size tailleMin.
+    void tracerContours2(Ecran& ecran, float tailleMin);
+    // The descent into the parallelogram q (three corners).
+    void tracerDansParallelogramme(Ecran& ecran, const PointPlan* q, float tailleMin);
+
+    // --- transform editor -------------------------------------------------
+    void editerTransfo(int n);
+    void ajusterTransfo();
+    void tracerPoignees(Ecran& ecran);
+
+    // --- mouse hit test ---------------------------------------------------
+    // Index of the first point whose truncated screen position lies within 5
+    // pixels of (X, Y) in both axes, or -1.
+    int trouverSommet(int X, int Y, const PointPlan* points, int n);
+
+private:
+    // Screen copy reused by tracerPolygone and tracerReperes.
+    std::vector<PointPlan> tamponEcran_;
+    // (helpers of the tracings and the editor go below, each in its section)
+};

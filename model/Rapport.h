@@ -1,0 +1,21 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+// The core's only way to talk to the user: a modal message box behind a
+// hook. The program connects it to a real box; tests connect a recorder.
+
+enum class BoutonsMessage { Ok, OkAnnuler };
+enum class ReponseMessage { Ok, Annuler };
+
+using Rapporteur = std::function<ReponseMessage(
+    const std::string& texte, const std::string& titre, BoutonsMessage boutons)>;
+
+// Installs r as the hook and returns the previous one. An empty r restores
+// the default, which writes the message on stderr and answers Ok.
+Rapporteur definirRapporteur(Rapporteur r);
+
+// Shows texte under the caption titre and waits for the answer.
+ReponseMessage signaler(const std::string& texte, const std::string& titre,
+                        BoutonsMessage boutons = BoutonsMessage::Ok);

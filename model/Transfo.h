@@ -1,0 +1,8 @@
+#pragma once
+
+// One affine map of the plane with its weight:
+// x' = (a*x + b*y) + e, y' = (c*x + d*y) + f.
+struct Transfo {
+    double a = 0.0, b = 0.0, c = 0.0, d = 0.0, e = 0.0, f = 0.0;
+    double p = 0.0;  // weight in the random choice
+};

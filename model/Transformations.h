@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "model/Hasard.h"
+#include "model/PointPlan.h"
+#include "model/Transfo.h"
+
+// One IFS: nb weighted affine maps and the index of the current one.
+class Transformations {
+public:
+    // Copies n records of seven doubles (a, b, c, d, e, f, p) from table.
+    Transformations(const double* table, int n);
+
+    std::vector<Transfo> transfos;  // nb records, owned copies
+    int nb = 0;                     // fixed after construction
+    int num = 0;                    // current map, 0 .. nb - 1
+
+    // Makes a map current at random, by weight.
+    void choisirAuHasard() noexcept { choisirSelonTirage(Hasard::tirer()); }
+
+    // The weighted choice for one draw n (0 .. 2^31 - 1): r = (n mod 100000)
+    // / 100000; map i is chosen when sum(p < i) < r < sum(p <= i), both
+    // strict; when no map qualifies num stays as it was.
+    void choisirSelonTirage(std::int32_t n) noexcept {
+        const double r = static_cast<double>(n % 100000) / 100000.0;
+        double s = 0.0;
+        for (int i = 0; i < nb; ++i) {
+            const double lo = s;
+            const double hi = lo + transfos[i].p;
+            if (lo < r && r < hi) {
+                num = i;
+                return;
+            }
+            s = hi;
+        }
+    }
+
+    // Makes map i current; an index outside 0 .. nb - 1 is reported
+    // ("(num<0 || num>=nb)") and leaves num unchanged.
+    void choisirTransfo(int i);
+
+    // Image of p under the current map.
+    PointPlan image(const PointPlan& p) const noexcept {
+        const Transfo& t = transfos[num];
+        return PointPlan((t.a * p.x + t.b * p.y) + t.e, (t.c * p.x + t.d * p.y) + t.f);
+    }
+
+    // sortie[i] := image of source[i], for i < n. Allocates nothing.
+    void appliquerDans(const PointPlan* source, int n, PointPlan* sortie) const noexcept;
+
+    // A new list of the n images of source.
+    std::vector<PointPlan> appliquer(const PointPlan* source, int n) const;
+};

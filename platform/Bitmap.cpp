@@ -1,0 +1,8 @@
+#include "platform/Bitmap.h"
+
+Bitmap::Bitmap(int largeur, int hauteur) {
+    if (largeur > 0 && hauteur > 0) {
+        image_ = QImage(largeur, hauteur, QImage::Format_RGB32);
+        image_.fill(0xFF000000u);
+    }
+}

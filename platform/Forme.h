@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+
+#include <QWidget>
+
+class Bitmap;
+
+enum class BoutonSouris { Gauche, Droit, Milieu };
+
+// A top-level window of the program: the handful of window operations and
+// events that the drawing window and the panel use, over a QWidget.
+class Forme : public QWidget {
+    Q_OBJECT
+public:
+    explicit Forme(QWidget* parent = nullptr);
+
+    int ClientWidth() const { return width(); }
+    int ClientHeight() const { return height(); }
+
+    void Maximiser();                         // fill the screen
+    void DefinirCouleur(std::uint32_t rgb);   // background colour 0xRRGGBB
+    void Show();                              // show, raise, activate
+    void Close() { close(); }
+
+    // Copies the bitmap onto the window at (0, 0), unscaled, now.
+    void Dessiner(const Bitmap& bitmap);
+
+protected:
+    // Events, for subclasses; each default does nothing (close: accepts).
+    virtual void FormPaint() {}
+    virtual void FormResize() {}
+    virtual void FormClose() {}
+    virtual void FormCloseQuery(bool& peutFermer) { peutFermer = true; }
+    virtual void FormMouseDown(BoutonSouris, Qt::KeyboardModifiers, int, int) {}
+    virtual void FormMouseMove(Qt::KeyboardModifiers, int, int) {}
+    virtual void FormMouseUp(BoutonSouris, Qt::KeyboardModifiers, int, int) {}
+
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    const Bitmap* aCopier_ = nullptr;  // set only while Dessiner repaints
+};
