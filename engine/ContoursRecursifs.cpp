@@ -1,0 +1,3 @@
+#include "engine/TraceurIFS.h"
+// STUB: to be written.
+void TraceurIFS::tracerContours(Ecran&, const PointPlan*, int, int) {}
