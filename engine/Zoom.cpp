@@ -1,12 +1,49 @@
 #include "engine/Zoom.h"
-// STUB: to be written.
-void Zoom::definirMonde(double a, double b, double c, double d) { xmin = a; xmax = b; ymin = c; ymax = d; largeur = b - a; hauteur = d - c; }
-void Zoom::definirEcran(double a, double b, double c, double d) { xminEcran = a; xmaxEcran = b; yminEcran = c; ymaxEcran = d; largeurEcran = b - a; hauteurEcran = d - c; }
-std::vector<PointPlan> Zoom::versEcran(const PointPlan* p, int n) const {
-    std::vector<PointPlan> r(static_cast<std::size_t>(n > 0 ? n : 0)); versEcranDans(p, n, r.data()); return r;
+
+#include "model/Rapport.h"
+
+namespace {
+
+// The check only warns: the caller's values are kept all the same.
+void verifierRectangle(double xmin, double xmax, double ymin, double ymax) {
+    if (xmin >= xmax || ymin >= ymax) signaler("(xmin>=xmax || ymin>=ymax)", "Erreur(Zoom)");
 }
-void Zoom::versEcranDans(const PointPlan* p, int n, PointPlan* o) const noexcept { for (int i = 0; i < n; ++i) o[i] = versEcran(p[i]); }
+
+}  // namespace
+
+void Zoom::definirMonde(double xmin_, double xmax_, double ymin_, double ymax_) {
+    verifierRectangle(xmin_, xmax_, ymin_, ymax_);
+    xmin = xmin_;
+    xmax = xmax_;
+    ymin = ymin_;
+    ymax = ymax_;
+    largeur = xmax_ - xmin_;
+    hauteur = ymax_ - ymin_;
+}
+
+void Zoom::definirEcran(double xmin_, double xmax_, double ymin_, double ymax_) {
+    verifierRectangle(xmin_, xmax_, ymin_, ymax_);
+    xminEcran = xmin_;
+    xmaxEcran = xmax_;
+    yminEcran = ymin_;
+    ymaxEcran = ymax_;
+    largeurEcran = xmax_ - xmin_;
+    hauteurEcran = ymax_ - ymin_;
+}
+
+std::vector<PointPlan> Zoom::versEcran(const PointPlan* points, int n) const {
+    std::vector<PointPlan> ecran(static_cast<std::size_t>(n > 0 ? n : 0));
+    versEcranDans(points, n, ecran.data());
+    return ecran;
+}
+
+void Zoom::versEcranDans(const PointPlan* points, int n, PointPlan* sortie) const noexcept {
+    for (int i = 0; i < n; ++i) sortie[i] = versEcran(points[i]);
+}
+
 PointPlan Zoom::versMonde(const PointPlan& s) const noexcept {
-    return PointPlan((s.x - xminEcran) / largeurEcran * largeur + xmin,
-                     inverserY ? (ymaxEcran - s.y) / hauteurEcran * hauteur + ymin : (s.y - yminEcran) / hauteurEcran * hauteur + ymin);
+    const double x = (s.x - xminEcran) / largeurEcran * largeur + xmin;
+    const double y = inverserY ? (ymaxEcran - s.y) / hauteurEcran * hauteur + ymin
+                               : (s.y - yminEcran) / hauteurEcran * hauteur + ymin;
+    return PointPlan(x, y);
 }

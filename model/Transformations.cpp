@@ -1,16 +1,30 @@
 #include "model/Transformations.h"
-// STUB: to be written.
-Transformations::Transformations(const double* table, int n) : nb(n) {
-    for (int i = 0; i < n; ++i)
-        transfos.push_back({table[7 * i], table[7 * i + 1], table[7 * i + 2], table[7 * i + 3],
-                            table[7 * i + 4], table[7 * i + 5], table[7 * i + 6]});
+
+#include "model/Rapport.h"
+
+Transformations::Transformations(const double* table, int n) : nb(n > 0 ? n : 0) {
+    transfos.reserve(static_cast<std::size_t>(nb));
+    for (int i = 0; i < nb; ++i) {
+        const double* t = table + 7 * i;
+        transfos.push_back(Transfo{t[0], t[1], t[2], t[3], t[4], t[5], t[6]});
+    }
 }
-void Transformations::choisirTransfo(int i) { if (i >= 0 && i < nb) num = i; }
-void Transformations::appliquerDans(const PointPlan* s, int n, PointPlan* o) const noexcept {
-    for (int i = 0; i < n; ++i) o[i] = image(s[i]);
+
+void Transformations::choisirTransfo(int i) {
+    if (i < 0 || i >= nb) {
+        signaler("(num<0 || num>=nb)", "Erreur(Transformations)");
+        return;
+    }
+    num = i;
 }
-std::vector<PointPlan> Transformations::appliquer(const PointPlan* s, int n) const {
-    std::vector<PointPlan> r(static_cast<std::size_t>(n > 0 ? n : 0));
-    appliquerDans(s, n, r.data());
-    return r;
+
+void Transformations::appliquerDans(const PointPlan* source, int n,
+                                    PointPlan* sortie) const noexcept {
+    for (int i = 0; i < n; ++i) sortie[i] = image(source[i]);
+}
+
+std::vector<PointPlan> Transformations::appliquer(const PointPlan* source, int n) const {
+    std::vector<PointPlan> images(static_cast<std::size_t>(n > 0 ? n : 0));
+    appliquerDans(source, n, images.data());
+    return images;
 }

@@ -11,6 +11,8 @@
 class Transformations {
 public:
     // Copies n records of seven doubles (a, b, c, d, e, f, p) from table.
+    // Map 0 is current until the first choice, so that a first draw that
+    // selects no map still applies a valid one. Callers give n >= 1.
     Transformations(const double* table, int n);
 
     std::vector<Transfo> transfos;  // nb records, owned copies
@@ -24,17 +26,21 @@ public:
     // / 100000; map i is chosen when sum(p < i) < r < sum(p <= i), both
     // strict; when no map qualifies num stays as it was.
     void choisirSelonTirage(std::int32_t n) noexcept {
+        num = choixSelonTirage(transfos.data(), nb, num, n);
+    }
+
+    // The same choice on a bare table, for loops that keep num in a local:
+    // the index chosen for draw n, or courant when no map qualifies.
+    static int choixSelonTirage(const Transfo* t, int nb, int courant, std::int32_t n) noexcept {
         const double r = static_cast<double>(n % 100000) / 100000.0;
         double s = 0.0;
         for (int i = 0; i < nb; ++i) {
             const double lo = s;
-            const double hi = lo + transfos[i].p;
-            if (lo < r && r < hi) {
-                num = i;
-                return;
-            }
+            const double hi = lo + t[i].p;
+            if (lo < r && r < hi) return i;
             s = hi;
         }
+        return courant;
     }
 
     // Makes map i current; an index outside 0 .. nb - 1 is reported
