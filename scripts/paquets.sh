@@ -1,0 +1,39 @@
+# Sourced by run.sh and test.sh: installs the Debian packages that are
+# missing, and only those. apt-get runs only when something is missing, so a
+# machine that has everything is never touched.
+
+# Packages that building and running the program needs.
+PAQUETS_PROGRAMME=(
+  build-essential g++ cmake ninja-build
+  qt6-base-dev libgl-dev qt6-qpa-plugins qt6-translations-l10n
+  fonts-dejavu-core
+)
+
+# What the tests add: GoogleTest, Google Benchmark, clang with libFuzzer's
+# runtime, and for the end-to-end tests an X server, a window manager, the
+# tools that drive windows (xdotool, xwininfo/xprop) and take screenshots.
+PAQUETS_TESTS=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  clang-14 libclang-rt-14-dev
+  xvfb openbox xdotool x11-utils imagemagick
+)
+
+installer_paquets() {
+  local manquants=() p
+  for p in "$@"; do
+    if ! dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q '^install ok installed$'; then
+      manquants+=("$p")
+    fi
+  done
+  if [ ${#manquants[@]} -eq 0 ]; then
+    return 0
+  fi
+  echo "Installing missing packages: ${manquants[*]}"
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    sudo=(sudo)
+  fi
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q \
+    --no-install-recommends "${manquants[@]}" </dev/null
+}

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything with AddressSanitizer and
+# UndefinedBehaviorSanitizer (build/test), smoke-runs the benchmarks built in
+# Release (build/release), then runs every test with ctest. Exits with
+# ctest's status, or non-zero when a benchmark failed to run.
+set -uo pipefail
+
+racine=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+. "$racine/scripts/paquets.sh"
+installer_paquets "${PAQUETS_PROGRAMME[@]}" "${PAQUETS_TESTS[@]}" || exit 1
+
+set -e
+echo "== Release build of the benchmarks (build/release)"
+cmake -S "$racine" -B "$racine/build/release" -G Ninja \
+  -DCMAKE_BUILD_TYPE=Release -DQUILVANE_SANITIZE=OFF \
+  -DQUILVANE_TESTS=OFF -DQUILVANE_BENCH=ON >/dev/null
+cmake --build "$racine/build/release" -j2
+
+echo "== Sanitized build (build/test)"
+cmake -S "$racine" -B "$racine/build/test" -G Ninja \
+  -DCMAKE_BUILD_TYPE=Debug -DQUILVANE_SANITIZE=ON \
+  -DQUILVANE_TESTS=ON -DQUILVANE_BENCH=OFF >/dev/null
+cmake --build "$racine/build/test" -j2
+set +e
+
+# Each benchmark runs briefly, to show that it starts and ends well; its
+# figures mean nothing here (see docs/design.md for real measurements).
+echo "== Benchmark smoke run (figures not meaningful)"
+rate=()
+for b in "$racine"/build/release/bench/bench_* "$racine"/build/release/bench/qtbench_*; do
+  [ -x "$b" ] || continue
+  nom=$(basename "$b")
+  echo "-- $nom"
+  case "$nom" in
+    qtbench_*) QT_QPA_PLATFORM=offscreen timeout 300 "$b" --benchmark_min_time=0.01 ;;
+    *) timeout 300 "$b" --benchmark_min_time=0.01 --benchmark_repetitions=1 ;;
+  esac
+  statut=$?
+  if [ $statut -ne 0 ]; then
+    echo "-- $nom FAILED (status $statut)"
+    rate+=("$nom")
+  fi
+done
+if [ ${#rate[@]} -ne 0 ]; then
+  echo "== Benchmarks that failed to run: ${rate[*]}"
+fi
+
+echo "== Tests (build/test)"
+cd "$racine/build/test"
+ctest --output-on-failure -j2 --timeout 600
+statut=$?
+if [ $statut -eq 0 ] && [ ${#rate[@]} -ne 0 ]; then
+  statut=1
+fi
+exit $statut

@@ -1,0 +1,277 @@
+# Shared by the end-to-end scenarios (sourced). Each scenario starts its own
+# X server (Xvfb, 1920x1080x24, on a display number the server picks free),
+# a real window manager (openbox) and the real program, drives them with
+# xdotool as a person would, and checks screenshots with the sonde program.
+#
+# Sections: failure and waiting; X server and window manager; the program;
+# windows and geometry; input; screenshots; the view.
+#
+# Set by CMake: QUILVANE (the program), SONDE (the screenshot probe),
+# E2E_SHOTS (this scenario's folder for screenshots and logs).
+
+set -uo pipefail
+
+: "${QUILVANE:?}" "${SONDE:?}" "${E2E_SHOTS:?}"
+mkdir -p "$E2E_SHOTS"
+rm -f "$E2E_SHOTS"/*.png "$E2E_SHOTS"/*.log
+E2E_TMP=$(mktemp -d)
+XVFB_PID=""
+OPENBOX_PID=""
+QUILVANE_PID=""
+QUILVANE_GARDE=""
+
+# --- failure and waiting -------------------------------------------------------
+
+echec() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+etape() {
+  echo "-- $*"
+}
+
+# attendre SECONDS COMMAND...: runs COMMAND every 0.2 s until it succeeds;
+# fails when SECONDS have passed.
+attendre() {
+  local limite=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    if [ "$SECONDS" -ge "$limite" ]; then
+      return 1
+    fi
+    sleep 0.2
+  done
+}
+
+arreter_pid() {
+  local pid=$1
+  [ -n "$pid" ] || return 0
+  kill "$pid" 2>/dev/null || return 0
+  local i
+  for i in $(seq 1 25); do
+    kill -0 "$pid" 2>/dev/null || return 0
+    sleep 0.2
+  done
+  kill -9 "$pid" 2>/dev/null
+}
+
+nettoyer() {
+  local statut=$?
+  trap - EXIT
+  arreter_pid "$QUILVANE_PID"
+  [ -n "$QUILVANE_GARDE" ] && wait "$QUILVANE_GARDE" 2>/dev/null
+  arreter_pid "$OPENBOX_PID"
+  arreter_pid "$XVFB_PID"
+  wait 2>/dev/null
+  if [ -s "$E2E_SHOTS/quilvane.log" ] && [ "$statut" -ne 0 ]; then
+    echo "--- program output (last lines):" >&2
+    tail -n 40 "$E2E_SHOTS/quilvane.log" >&2
+  fi
+  rm -rf "$E2E_TMP"
+  echo "screenshots: $E2E_SHOTS"
+  exit "$statut"
+}
+trap nettoyer EXIT
+trap 'exit 130' INT TERM
+
+# --- X server and window manager ---------------------------------------------
+
+wm_pret() {
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+
+# Starts Xvfb on a free display, exports DISPLAY, starts openbox and waits
+# until it manages the screen.
+demarrer_x() {
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset \
+    3>"$E2E_TMP/display" >"$E2E_SHOTS/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  attendre 30 test -s "$E2E_TMP/display" || echec "Xvfb did not start"
+  DISPLAY=":$(head -n 1 "$E2E_TMP/display")"
+  export DISPLAY
+  unset WAYLAND_DISPLAY
+  etape "Xvfb on $DISPLAY"
+  openbox --sm-disable >"$E2E_SHOTS/openbox.log" 2>&1 &
+  OPENBOX_PID=$!
+  attendre 30 wm_pret || echec "openbox did not take the screen"
+}
+
+# --- the program ---------------------------------------------------------------
+
+# Starts the program in the background; its exit status lands in a file.
+# Leak detection is off for the program alone: by design it ends through
+# exit() from inside its render loop with every window and the engine still
+# alive, and Qt's X11 plugin and fontconfig keep caches until then; the core's
+# own leaks are checked by the unit tests. Address and undefined-behaviour
+# errors still abort it with a non-zero status.
+lancer_quilvane() {
+  (
+    cd "$E2E_TMP" || exit 1
+    QT_QPA_PLATFORM=xcb \
+      ASAN_OPTIONS=detect_leaks=0:abort_on_error=0 \
+      UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+      "$QUILVANE" >"$E2E_SHOTS/quilvane.log" 2>&1 </dev/null &
+    echo $! >"$E2E_TMP/quilvane.pid"
+    wait $!
+    echo $? >"$E2E_TMP/quilvane.statut"
+  ) &
+  QUILVANE_GARDE=$!
+  attendre 10 test -s "$E2E_TMP/quilvane.pid" || echec "the program did not start"
+  QUILVANE_PID=$(cat "$E2E_TMP/quilvane.pid")
+  attendre 120 fenetres_pretes ||
+    echec "no maximized drawing window with the panel beside it after 120 s ($(fenetres_quilvane | wc -l) window(s) named Quilvane)"
+}
+
+quilvane_vivant() {
+  [ ! -e "$E2E_TMP/quilvane.statut" ] && kill -0 "$QUILVANE_PID" 2>/dev/null
+}
+
+# attendre_fin SECONDS: waits for the program to end and prints its status.
+attendre_fin() {
+  attendre "$1" test -s "$E2E_TMP/quilvane.statut" || return 1
+  cat "$E2E_TMP/quilvane.statut"
+  QUILVANE_PID=""
+}
+
+# Fails when the sanitizers reported anything.
+verifier_journal() {
+  if grep -E -q 'runtime error|AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer' \
+    "$E2E_SHOTS/quilvane.log"; then
+    echec "the sanitizers reported an error (see quilvane.log)"
+  fi
+}
+
+# --- windows and geometry ----------------------------------------------------------
+
+# Visible windows titled exactly "Quilvane", one id a line.
+fenetres_quilvane() {
+  xdotool search --onlyvisible --name '^Quilvane$' 2>/dev/null
+}
+
+# geometrie ID: the client area in screen coordinates, "x y w h".
+geometrie() {
+  xwininfo -id "$1" 2>/dev/null | awk '
+    /Absolute upper-left X:/ { x = $NF }
+    /Absolute upper-left Y:/ { y = $NF }
+    /^ *Width:/ { w = $NF }
+    /^ *Height:/ { h = $NF }
+    END { if (w == "") exit 1; print x, y, w, h }'
+}
+
+# Sets DESSIN and PANNEAU to the two windows' ids, told apart by size (the
+# drawing window is maximized, the panel is small), and their client
+# geometries in DX DY DW DH and PX PY PW PH.
+identifier_fenetres() {
+  DESSIN=""
+  PANNEAU=""
+  local id g
+  for id in $(fenetres_quilvane); do
+    g=$(geometrie "$id") || continue
+    set -- $g
+    if [ "$3" -ge 1500 ]; then
+      DESSIN=$id
+      DX=$1 DY=$2 DW=$3 DH=$4
+    elif [ "$3" -ge 150 ] && [ "$3" -le 400 ]; then
+      PANNEAU=$id
+      PX=$1 PY=$2 PW=$3 PH=$4
+    fi
+  done
+  [ -n "$DESSIN" ] && [ -n "$PANNEAU" ]
+}
+
+fenetres_pretes() {
+  identifier_fenetres && [ "$DH" -ge 900 ]
+}
+
+# nouvelle_fenetre KNOWN_IDS...: prints the id of a visible window, other
+# than the given ones, whose title is "Quilvane" or that has any title.
+nouvelle_fenetre() {
+  local id connu trouve
+  for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+    trouve=0
+    for connu in "$@"; do
+      [ "$id" = "$connu" ] && trouve=1
+    done
+    if [ $trouve -eq 0 ] && geometrie "$id" >/dev/null; then
+      # Skip openbox's own windows: they carry no WM_CLASS of a program.
+      if xprop -id "$id" WM_CLASS 2>/dev/null | grep -qi 'quilvane'; then
+        echo "$id"
+        return 0
+      fi
+    fi
+  done
+  return 1
+}
+
+# --- input -------------------------------------------------------------------------
+
+# cliquer_panneau X Y: a left click at (X, Y) of the panel's client area.
+cliquer_panneau() {
+  identifier_fenetres || echec "the windows are gone"
+  xdotool mousemove --sync $((PX + $1)) $((PY + $2)) click 1
+  sleep 0.3
+}
+
+# cliquer_dessin X Y: a left click at (X, Y) of the drawing window's client area.
+cliquer_dessin() {
+  xdotool mousemove --sync $((DX + $1)) $((DY + $2)) click 1
+  sleep 0.3
+}
+
+# saisir_nombre X Y VALUE: replaces the number of the panel's field at (X, Y)
+# of the panel's client area by typing, then leaves the field with Tab.
+saisir_nombre() {
+  cliquer_panneau "$1" "$2"
+  xdotool key --clearmodifiers ctrl+a
+  xdotool type --delay 50 "$3"
+  xdotool key Tab
+  sleep 0.3
+}
+
+# --- screenshots ---------------------------------------------------------------------
+
+# capture NAME: a screenshot of the whole screen into $E2E_SHOTS/NAME.png,
+# whose path is left in IMG.
+capture() {
+  IMG="$E2E_SHOTS/$1.png"
+  import -window root "$IMG" 2>>"$E2E_SHOTS/import.log" || echec "screenshot $1 failed"
+}
+
+# sonde ARGS...: runs the probe; on an error it prints nothing, so the
+# caller's numeric test fails.
+sonde() {
+  "$SONDE" "$@"
+}
+
+# The drawing window's client area, as sonde's rectangle.
+zone_dessin() {
+  echo "$DX $DY $DW $DH"
+}
+
+# The panel with a margin for openbox's frame, as a "sauf" clause.
+sauf_panneau() {
+  echo "sauf $((PX - 8)) $((PY - 32)) $((PW + 16)) $((PH + 40))"
+}
+
+# --- the view ----------------------------------------------------------------------
+
+# vers_ecran X Y: a world point of the default window (-10..10 by -2..13),
+# stretched over the drawing window's client area, as screen pixels "sx sy"
+# (truncated toward zero, as the program does).
+vers_ecran() {
+  awk -v x="$1" -v y="$2" -v dx="$DX" -v dy="$DY" -v w="$DW" -v h="$DH" 'BEGIN {
+    sx = (x + 10) / 20 * w
+    sy = h - (y + 2) / 15 * h
+    printf "%d %d\n", dx + int(sx), dy + int(sy)
+  }'
+}
+
+# rect_monde X0 Y0 X1 Y1: the screen rectangle "x y w h" of a world box.
+rect_monde() {
+  local a b
+  a=$(vers_ecran "$1" "$4")
+  b=$(vers_ecran "$3" "$2")
+  set -- $a $b
+  echo "$1 $2 $(($3 - $1)) $(($4 - $2))"
+}

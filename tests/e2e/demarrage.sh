@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Start-up: a maximized black drawing window with the white points of
+# "crystal", the panel in front; closing the drawing window ends the program
+# with status 0.
+. "$(dirname "${BASH_SOURCE[0]}")/commun.sh"
+
+demarrer_x
+lancer_quilvane
+etape "drawing window $DX,$DY ${DW}x$DH, panel $PX,$PY ${PW}x$PH"
+
+[ "$DX" -le 10 ] && [ "$DY" -le 40 ] && [ "$DW" -ge 1900 ] && [ "$DH" -ge 1000 ] ||
+  echec "the drawing window does not cover the screen: $DX,$DY ${DW}x$DH"
+
+# Points accumulate frame after frame; wait at least 2 s, then until there
+# are enough of them to judge the shape.
+sleep 2
+blancs() {
+  capture demarrage
+  n=$(sonde "$IMG" compter FFFFFF $(zone_dessin) $(sauf_panneau))
+  [ "$n" -ge 3000 ]
+}
+attendre 60 blancs || echec "only $n white points after 60 s"
+etape "$n white points"
+
+# "crystal" lies within x -4.4..4.4, y 0..10.1 of its window.
+dedans=$(sonde "$IMG" compter FFFFFF $(rect_monde -4.8 -0.4 4.8 10.5) $(sauf_panneau))
+awk -v a="$dedans" -v n="$n" 'BEGIN { exit !(a >= 0.99 * n) }' ||
+  echec "only $dedans of $n white points lie where crystal is"
+
+autres=$(sonde "$IMG" autres 000000,FFFFFF $(zone_dessin) $(sauf_panneau))
+[ "$autres" -eq 0 ] || echec "$autres pixels of the drawing area are neither black nor white"
+
+# The panel stands in front: its client area shows its own colours, not the
+# black surface and white points behind it.
+panneau=$(sonde "$IMG" autres 000000,FFFFFF $PX $PY $PW $PH)
+awk -v a="$panneau" -v t=$((PW * PH)) 'BEGIN { exit !(a >= 0.9 * t) }' ||
+  echec "the panel is not in front ($panneau of $((PW * PH)) pixels are its own)"
+
+etape "closing the drawing window through the window manager"
+xdotool windowactivate --sync "$DESSIN" key alt+F4
+statut=$(attendre_fin 30) || echec "the program still runs 30 s after its window was closed"
+[ "$statut" -eq 0 ] || echec "the program ended with status $statut"
+verifier_journal
+echo "PASS"
