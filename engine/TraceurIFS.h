@@ -97,4 +97,40 @@ private:
     // Screen copy reused by tracerPolygone and tracerReperes.
     std::vector<PointPlan> tamponEcran_;
     // (helpers of the tracings and the editor go below, each in its section)
+
+    // --- progress of both contour tracings ----------------------------------
+    // Work units (points mapped, projected or drawn) between two calls of
+    // progression->avancer: a few tens of microseconds of tracing, so that a
+    // cancel takes effect at once while the calls cost next to nothing.
+    static constexpr int UNITES_ENTRE_AVANCEMENTS = 2048;
+    double polygonesTraces_ = 0.0;
+    double totalPolygones_ = 0.0;  // 0 when unknown
+    int profondeurSuivie_ = 0;
+    int unitesAvantAvancement_ = UNITES_ENTRE_AVANCEMENTS;
+    bool traceAnnule_ = false;
+    void commencerTrace_(double totalPolygones);
+    void terminerTrace_();
+    // Spends cout units; false when the user has cancelled the run.
+    bool depenser_(int cout) {
+        unitesAvantAvancement_ -= cout;
+        return unitesAvantAvancement_ > 0 || rendreCompte_();
+    }
+    bool rendreCompte_();
+
+    // --- contours by recursive images -----------------------------------------
+    // Images of the level above, one list per level, and the map being
+    // followed at each level; kept from run to run so a run allocates only
+    // when the level or the contour grows.
+    std::vector<std::vector<PointPlan>> imagesNiveaux_;
+    std::vector<int> choixNiveaux_;
+
+    // --- contours by parallelograms ---------------------------------------------
+    // Deepest level of the descent. A map that does not shrink its image
+    // would otherwise descend for ever; at this depth the parallelogram is
+    // drawn as a leaf. The library's slowest branch at the smallest size
+    // needs far fewer levels.
+    static constexpr int PROFONDEUR_MAX_CONTOURS2 = 64;
+    // Three corners per level: the children of the parallelogram visited there.
+    std::vector<PointPlan> sousParallelogrammes_;
+    void descendre_(Ecran& ecran, const PointPlan* q, float tailleMin, int profondeur);
 };
