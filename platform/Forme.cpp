@@ -1,9 +1,14 @@
 #include "platform/Forme.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QThread>
 
 #include "platform/Bitmap.h"
 
@@ -22,10 +27,22 @@ Forme::Forme(QWidget* parent) : QWidget(parent) {
 }
 
 void Forme::Maximiser() {
-    // The window manager maximizes asynchronously; sizing to the available
-    // area first makes the client size change at once, as callers expect.
-    if (QScreen* s = screen()) resize(s->availableGeometry().size());
+    if (windowState() & Qt::WindowMaximized) return;
+    const QSize avant = size();
     setWindowState(windowState() | Qt::WindowMaximized);
+    if (!isVisible()) return;
+    // A window manager maximizes asynchronously. Wait for its answer, user
+    // input left queued, so that the caller sees the new client size; give
+    // up after a moment when none comes (no manager: sized by hand below).
+    QElapsedTimer attente;
+    attente.start();
+    while (size() == avant && attente.elapsed() < 1000) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (size() == avant) QThread::msleep(2);
+    }
+    if (size() == avant) {
+        if (QScreen* s = screen()) resize(s->availableGeometry().size());
+    }
 }
 
 void Forme::DefinirCouleur(std::uint32_t rgb) {
@@ -49,10 +66,23 @@ void Forme::Dessiner(const Bitmap& bitmap) {
     aCopier_ = nullptr;
 }
 
+void Forme::Peindre(const Bitmap& bitmap) {
+    QPainter peintre(this);
+    const QImage& image = bitmap.image();
+    peintre.drawImage(0, 0, image);
+    // Qt fills nothing before an opaque paint event: cover what the bitmap
+    // does not (a resize not yet followed by a new bitmap).
+    if (testAttribute(Qt::WA_OpaquePaintEvent)) {
+        const QBrush fond = palette().window();
+        if (image.width() < width()) peintre.fillRect(image.width(), 0, width() - image.width(), height(), fond);
+        if (image.height() < height())
+            peintre.fillRect(0, image.height(), std::min(image.width(), width()), height() - image.height(), fond);
+    }
+}
+
 void Forme::paintEvent(QPaintEvent*) {
     if (aCopier_ != nullptr) {
-        QPainter peintre(this);
-        peintre.drawImage(0, 0, aCopier_->image());
+        Peindre(*aCopier_);
         return;
     }
     FormPaint();

@@ -15,10 +15,15 @@ class Forme : public QWidget {
 public:
     explicit Forme(QWidget* parent = nullptr);
 
+    // Shown by Application::CreateForm (the window resource's Visible).
+    bool Visible = false;
+
     int ClientWidth() const { return width(); }
     int ClientHeight() const { return height(); }
 
-    void Maximiser();                         // fill the screen
+    // Fills the screen; the client size has changed when it returns (a
+    // visible window waits, briefly, for the window manager's answer).
+    void Maximiser();
     void DefinirCouleur(std::uint32_t rgb);   // background colour 0xRRGGBB
     void Show();                              // show, raise, activate
     void Close() { close(); }
@@ -35,6 +40,10 @@ protected:
     virtual void FormMouseDown(BoutonSouris, Qt::KeyboardModifiers, int, int) {}
     virtual void FormMouseMove(Qt::KeyboardModifiers, int, int) {}
     virtual void FormMouseUp(BoutonSouris, Qt::KeyboardModifiers, int, int) {}
+
+    // Copies the bitmap at (0, 0) and fills the rest with the window colour;
+    // only from inside FormPaint.
+    void Peindre(const Bitmap& bitmap);
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

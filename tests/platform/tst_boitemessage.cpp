@@ -1,0 +1,91 @@
+// The real modal box behind the core's Rapporteur: closed from a short
+// timer, as Qt's own tests do, after reading what it shows.
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include "model/Rapport.h"
+#include "platform/Application.h"
+#include "platform/BoiteMessage.h"
+
+class TstBoiteMessage : public QObject {
+    Q_OBJECT
+
+    struct Vu {
+        QString texte, titre;
+        QMessageBox::Icon icone = QMessageBox::Information;
+        QStringList boutons;
+        bool trouve = false;
+    };
+
+    // Reads the modal box once it is up, then presses the given button.
+    static void repondreBientot(Vu& vu, QMessageBox::StandardButton appui) {
+        QTimer::singleShot(50, [&vu, appui] {
+            auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (boite == nullptr) return;
+            vu.trouve = true;
+            vu.texte = boite->text();
+            vu.titre = boite->windowTitle();
+            vu.icone = boite->icon();
+            for (QAbstractButton* b : boite->buttons()) vu.boutons << b->text();
+            vu.boutons.sort();
+            boite->button(appui)->click();
+        });
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY2(Application::InstallerFrancais(), "qtbase_fr.qm (qt6-translations-l10n) is missing");
+        installerBoiteMessage();
+    }
+
+    void signalerPasseParLaBoite_data() {
+        QTest::addColumn<int>("boutons");
+        QTest::addColumn<int>("appui");
+        QTest::addColumn<QStringList>("attendus");
+        QTest::addColumn<int>("reponse");
+        const QStringList ok{"OK"}, okAnnuler{"Annuler", "OK"};
+        QTest::newRow("OK seul") << int(BoutonsMessage::Ok) << int(QMessageBox::Ok) << ok
+                                 << int(ReponseMessage::Ok);
+        QTest::newRow("OK et Annuler, OK") << int(BoutonsMessage::OkAnnuler) << int(QMessageBox::Ok)
+                                           << okAnnuler << int(ReponseMessage::Ok);
+        QTest::newRow("OK et Annuler, Annuler") << int(BoutonsMessage::OkAnnuler)
+                                                << int(QMessageBox::Cancel) << okAnnuler
+                                                << int(ReponseMessage::Annuler);
+    }
+
+    void signalerPasseParLaBoite() {
+        QFETCH(int, boutons);
+        QFETCH(int, appui);
+        QFETCH(QStringList, attendus);
+        QFETCH(int, reponse);
+        Vu vu;
+        repondreBientot(vu, QMessageBox::StandardButton(appui));
+        const ReponseMessage r = signaler("Veuillez finir la définition des contours",
+                                          "Erreur(Traceur IFS)", BoutonsMessage(boutons));
+        QVERIFY(vu.trouve);
+        QCOMPARE(vu.texte, QString("Veuillez finir la définition des contours"));
+        QCOMPARE(vu.titre, QString("Erreur(Traceur IFS)"));
+        QCOMPARE(vu.icone, QMessageBox::NoIcon);
+        QCOMPARE(vu.boutons, attendus);
+        QCOMPARE(int(r), reponse);
+    }
+
+    // The trailing space of the quit question is kept.
+    void texteGardeSesEspaces() {
+        Vu vu;
+        repondreBientot(vu, QMessageBox::Cancel);
+        afficherMessage("Quitter ? ", "Quilvane", BoutonsMessage::OkAnnuler);
+        QCOMPARE(vu.texte, QString("Quitter ? "));
+    }
+
+    void cleanupTestCase() {
+        definirRapporteur({});
+        QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
+    }
+};
+
+QTEST_MAIN(TstBoiteMessage)
+#include "tst_boitemessage.moc"
