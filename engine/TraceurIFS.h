@@ -127,9 +127,10 @@ private:
     // --- contours by parallelograms ---------------------------------------------
     // Deepest level of the descent. A map that does not shrink its image
     // would otherwise descend for ever; at this depth the parallelogram is
-    // drawn as a leaf. The library's slowest branch at the smallest size
-    // needs far fewer levels.
-    static constexpr int PROFONDEUR_MAX_CONTOURS2 = 64;
+    // drawn as a leaf. At the smallest size, 1.0, the library's deepest
+    // branch (swirl) ends at 49; 256 still lets an edited map that shrinks by
+    // as little as 1.6 % end on its own, for a few kilobytes of stack.
+    static constexpr int PROFONDEUR_MAX_CONTOURS2 = 256;
     // Three corners per level: the children of the parallelogram visited there.
     std::vector<PointPlan> sousParallelogrammes_;
     void descendre_(Ecran& ecran, const PointPlan* q, float tailleMin, int profondeur);

@@ -176,17 +176,20 @@ TEST_F(ContoursParallelogrammes, QuatreCartesLaissentLaCarteCouranteATrois) {
 }
 
 TEST_F(ContoursParallelogrammes, UneCarteQuiNeRetrecitPasSArreteALaBorne) {
-    // At depth 64 the parallelogram is drawn as if small: the polygon is the
-    // contour under the map applied 64 times. Sizes that overflow end too.
+    // At depth 256 the parallelogram is drawn as if small: the polygon is the
+    // contour under the map applied 256 times. Sizes that overflow end too,
+    // and a map that shrinks slowly is not cut short.
     const struct {
         const char* nom;
         std::vector<double> carte;
         bool verifier;
         double echelle, decalage;  // expected: echelle * C + (decalage, 0)
     } cas[] = {
-        {"double", similitude(2.0, 0, 0), true, std::ldexp(1.0, 64), 0.0},
-        {"translation", similitude(1.0, 20.0, 0), true, 1.0, 64.0 * 20.0},
+        {"double", similitude(2.0, 0, 0), true, std::ldexp(1.0, 256), 0.0},
+        {"translation", similitude(1.0, 20.0, 0), true, 1.0, 256.0 * 20.0},
         {"debordement", similitude(1e300, 0, 0), false, 0.0, 0.0},
+        // Shrinks slowly: ends on its own at depth 79 (60 * 0.97^79 = 5.41).
+        {"lente", similitude(0.97, 0, 0), true, std::pow(0.97, 79), 0.0},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
