@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# The panel: in front of the drawing window with its captions whole; ">"
+# shows "triangle" drawn from a cleared surface; closing the panel asks
+# "Quitter ? ", Cancel keeps both windows, OK ends the program with status 0.
+. "$(dirname "${BASH_SOURCE[0]}")/commun.sh"
+
+demarrer_x
+lancer_quilvane
+etape "drawing window $DX,$DY ${DW}x$DH, panel $PX,$PY ${PW}x$PH"
+
+# The inner box of the Sierpinski triangle's central hole (world units): it
+# is empty for "triangle" and full of points for "crystal".
+TROU=$(rect_monde -1.2 2.5 1.2 5.0)
+NOM="$((PX + 24)) $((PY + 4)) 81 21"
+
+assez_de_points() {
+  capture "$1"
+  n=$(sonde "$IMG" compter FFFFFF $(zone_dessin) $(sauf_panneau))
+  [ "$n" -ge "$2" ]
+}
+attendre 60 assez_de_points crystal 3000 || echec "crystal: only $n white points after 60 s"
+CRYSTAL=$IMG
+trou=$(sonde "$CRYSTAL" compter FFFFFF $TROU)
+[ "$trou" -ge 500 ] || echec "crystal has only $trou points where triangle has its hole"
+
+panneau=$(sonde "$CRYSTAL" autres 000000,FFFFFF $PX $PY $PW $PH)
+awk -v a="$panneau" -v t=$((PW * PH)) 'BEGIN { exit !(a >= 0.9 * t) }' ||
+  echec "the panel is not in front ($panneau of $((PW * PH)) pixels are its own)"
+
+etape "'>' shows triangle"
+cliquer_panneau 113 13
+triangle_dessine() {
+  capture triangle
+  n=$(sonde "$IMG" compter FFFFFF $(zone_dessin) $(sauf_panneau))
+  trou=$(sonde "$IMG" compter FFFFFF $TROU)
+  [ "$n" -ge 3000 ] && [ "$trou" -eq 0 ]
+}
+attendre 60 triangle_dessine || echec "no triangle after 60 s: $n white points, $trou in its hole"
+
+# Every point lies in the triangle (-8,0) (8,0) (0,12), and the points fill
+# its bounding box: the crystal's points were cleared.
+dedans=$(sonde "$IMG" compter FFFFFF $(rect_monde -8.2 -0.2 8.2 12.2) $(sauf_panneau))
+[ "$dedans" -eq "$n" ] || echec "$((n - dedans)) of $n white points lie outside the triangle"
+set -- $(sonde "$IMG" boite FFFFFF $(zone_dessin) $(sauf_panneau))
+set -- $1 $2 $3 $4 $(rect_monde -8 0 8 12)
+etape "white points span $1,$2..$3,$4; the triangle spans $5,$6..$(($5 + $7)),$(($6 + $8))"
+[ $(($1 - $5)) -le 15 ] && [ $(($5 + $7 - $3)) -le 15 ] && [ $(($4 - $2)) -ge $(($8 * 8 / 10)) ] ||
+  echec "the white points do not span the triangle"
+
+# The name field shows another name (read on screen: compared with its look
+# on "crystal", since no OCR is at hand).
+change=$(sonde "$IMG" diff "$CRYSTAL" $NOM)
+[ "$change" -ge 20 ] || echec "the name field did not change ($change pixels differ)"
+
+etape "closing the panel asks first; Cancel keeps the program"
+demander_quitter() {
+  xdotool windowactivate --sync "$PANNEAU" key alt+F4
+  BOITE=""
+  attendre 20 boite_ouverte || echec "no confirmation box after closing the panel"
+  [ "$(xdotool getwindowname "$BOITE")" = "Quilvane" ] ||
+    echec "the confirmation box is titled '$(xdotool getwindowname "$BOITE")'"
+}
+boite_ouverte() {
+  BOITE=$(nouvelle_fenetre "$DESSIN" "$PANNEAU")
+}
+boite_fermee() {
+  ! xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$BOITE"
+}
+demander_quitter
+capture quitter
+set -- $(geometrie "$BOITE")
+boite=$(sonde "$IMG" autres 000000,FFFFFF "$@")
+[ "$boite" -ge $(($3 * $4 / 2)) ] || echec "the confirmation box is not in front"
+
+# The box's buttons share its bottom row: "OK" on the left, "Annuler" on
+# the right.
+cliquer_bouton_boite() {
+  set -- $(geometrie "$BOITE") "$1"
+  xdotool mousemove --sync $(($1 + $3 * $5 / 100)) $(($2 + $4 - 17)) click 1
+}
+etape "box at $(geometrie "$BOITE")"
+cliquer_bouton_boite 72
+attendre 10 boite_fermee || echec "the box stays after Cancel"
+sleep 1
+quilvane_vivant || echec "the program ended on Cancel"
+identifier_fenetres || echec "a window is gone after Cancel"
+capture annuler
+
+etape "OK ends the program"
+demander_quitter
+cliquer_bouton_boite 28
+statut=$(attendre_fin 30) || echec "the program still runs 30 s after OK"
+[ "$statut" -eq 0 ] || echec "the program ended with status $statut"
+verifier_journal
+echo "PASS"
