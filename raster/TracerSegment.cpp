@@ -1,3 +1,133 @@
 #include "raster/TracerSegment.h"
-// STUB: to be written.
-void tracerSegment(Ecran&, int, int, int, int, std::uint32_t) {}
+
+// Sections: clipping arithmetic, the clip, the two walks.
+//
+// The clip cuts each endpoint against the columns first, then the rows:
+//
+//            x = 0          x = W-1
+//              |               |
+//     y = 0  --+---------------+--
+//              |   surface     |
+//   y = H-1  --+---------------+--
+//              |               |
+//
+// Each cut is  base + (a * b) / c  with the product formed first and the
+// quotient truncated toward zero, so that an endpoint lands on the same
+// pixel as with plain int arithmetic. The arithmetic is 64-bit: in every
+// cut one factor is bounded by 2^31 (a coordinate distance to an edge, or
+// a span already clipped to the surface) and the other by 2^32, so the
+// product stays below 2^63 and never overflows, whatever the ints given.
+// Each cut moves an endpoint toward the other one, so the new coordinate
+// stays between the two old ones and fits an int again.
+
+namespace {
+
+using Large = std::int64_t;
+
+inline Large couper(Large base, Large a, Large b, Large c) {
+    return base + (a * b) / c;
+}
+
+}  // namespace
+
+void tracerSegment(Ecran& ecran, int px1, int py1, int px2, int py2, std::uint32_t couleur) {
+    const int W = ecran.largeur;
+    const int H = ecran.hauteur;
+    if (W <= 0 || H <= 0) return;
+    if ((px1 < 0 && px2 < 0) || (py1 < 0 && py2 < 0) || (px1 >= W && px2 >= W) ||
+        (py1 >= H && py2 >= H))
+        return;
+
+    int x1 = px1, y1 = py1, x2 = px2, y2 = py2;
+
+    // Columns. The divisor is never 0: the endpoint being cut and the other
+    // lie on opposite sides of the edge (the rejection above sees to it).
+    if (x1 < 0 || x1 >= W || x2 < 0 || x2 >= W) {
+        Large X1 = x1, Y1 = y1, X2 = x2, Y2 = y2;
+        if (X1 < 0) {
+            Y1 = couper(Y1, 0 - X1, Y2 - Y1, X2 - X1);
+            X1 = 0;
+        } else if (X1 >= W) {
+            Y1 = couper(Y1, W - 1 - X1, Y2 - Y1, X2 - X1);
+            X1 = W - 1;
+        }
+        if (X2 < 0) {
+            Y2 = couper(Y1, 0 - X1, Y2 - Y1, X2 - X1);
+            X2 = 0;
+        } else if (X2 >= W) {
+            Y2 = couper(Y1, W - 1 - X1, Y2 - Y1, X2 - X1);
+            X2 = W - 1;
+        }
+        x1 = static_cast<int>(X1);
+        y1 = static_cast<int>(Y1);
+        x2 = static_cast<int>(X2);
+        y2 = static_cast<int>(Y2);
+        if ((y1 < 0 && y2 < 0) || (y1 >= H && y2 >= H)) return;
+    }
+
+    // Rows, with the columns already on the surface.
+    if (y1 < 0 || y1 >= H || y2 < 0 || y2 >= H) {
+        Large X1 = x1, Y1 = y1, X2 = x2, Y2 = y2;
+        if (Y1 < 0) {
+            X1 = couper(X1, X2 - X1, 0 - Y1, Y2 - Y1);
+            Y1 = 0;
+        } else if (Y1 >= H) {
+            X1 = couper(X1, X2 - X1, H - 1 - Y1, Y2 - Y1);
+            Y1 = H - 1;
+        }
+        if (Y2 < 0) {
+            X2 = couper(X1, X2 - X1, 0 - Y1, Y2 - Y1);
+            Y2 = 0;
+        } else if (Y2 >= H) {
+            X2 = couper(X1, X2 - X1, H - 1 - Y1, Y2 - Y1);
+            Y2 = H - 1;
+        }
+        x1 = static_cast<int>(X1);
+        y1 = static_cast<int>(Y1);
+        x2 = static_cast<int>(X2);
+        y2 = static_cast<int>(Y2);
+    }
+
+    // From here every coordinate is on the surface, so no difference below
+    // can overflow and every pixel of the walk lies between the endpoints.
+    const int dx = x1 > x2 ? x1 - x2 : x2 - x1;
+    const int dy = y1 > y2 ? y1 - y2 : y2 - y1;
+    if (dx == 0 && dy == 0) return;
+
+    // Walk down the rows; a horizontal segment keeps its argument order.
+    if (y2 < y1) {
+        int t = x1; x1 = x2; x2 = t;
+        t = y1; y1 = y2; y2 = t;
+    }
+    const int sx = x2 > x1 ? 1 : -1;
+    const std::uint32_t P = couleur | 0xFF000000u;
+    std::uint32_t* const* lignes = ecran.lignes.data();
+    int e = 0;
+
+    // The minor coordinate moves before the write; the last endpoint is
+    // never written.
+    if (dx > dy) {
+        std::uint32_t* ligne = lignes[y1];
+        int y = y1;
+        for (int x = x1; x != x2; x += sx) {
+            if (e < 0) {
+                ligne = lignes[++y];
+                e += dx - dy;
+            } else {
+                e -= dy;
+            }
+            ligne[x] = P;
+        }
+    } else {
+        int x = x1;
+        for (int y = y1; y != y2; ++y) {
+            if (e < 0) {
+                x += sx;
+                e += dy - dx;
+            } else {
+                e -= dx;
+            }
+            lignes[y][x] = P;
+        }
+    }
+}
