@@ -2,7 +2,17 @@
 
 #include "platform/Forme.h"
 
-// The control panel (filled in with its controls and handlers).
+class Bouton;
+class CadreGroupe;
+class ChampTexte;
+class Etiquette;
+class SpinEdit;
+class TraceurIFS;
+class TrackBar;
+
+// The control panel: every command except the drawing window's mouse
+// gestures. Handlers draw nothing; they change the engine's fields and
+// raise its requests, honoured by the next frame step.
 class TfrmQuilvane : public Forme {
     Q_OBJECT
 public:
@@ -10,6 +20,47 @@ public:
 
     // Shows the current fractal's name and fits the map-number spin edit.
     void MettreAJour();
+
+    // Controls, owned by the form through Qt's parent links.
+    SpinEdit* CSpinEditNumTransfo;
+    Bouton* cmdModifierFractale;
+    Bouton* ButtonStopperPoints;
+    ChampTexte* TxtNomFractale;
+    CadreGroupe* GroupBox1;
+    Etiquette* Label1;
+    Etiquette* Label2;
+    TrackBar* TrackBarTailleMin;
+    SpinEdit* CSpinEditContourPrecision;
+    Bouton* BoutonTracerContour;
+    Bouton* BouttonTracerContour2;
+    Bouton* ButtonDefinirContour0;
+    Bouton* cmdFractalePrecedente;
+    Bouton* cmdFractaleSuivante;
+    Bouton* cmdHein;
+
+    void cmdFractalePrecedenteClick();
+    void cmdFractaleSuivanteClick();
+    void ButtonStopperPointsClick();
+    void BoutonTracerContourClick();
+    void BouttonTracerContour2Click();
+    void ButtonDefinirContour0Click();
+    void cmdModifierFractaleClick();
+    void cmdHeinClick();
+
+protected:
+    // "Quitter ? ": on OK the drawing window closes, which ends the program.
+    void FormCloseQuery(bool& peutFermer) override;
+
+private:
+    // The engine of Form1, or null before the render loop has built it.
+    static TraceurIFS* traceur();
+    // Makes fractal i current and shows it.
+    void allerAFractale(TraceurIFS& t, int i);
+    // Map-number maximum := the current fractal's last map; value lowered
+    // to it when above.
+    void ajusterNumTransfo(TraceurIFS& t);
+    // True, after the refusal message, while a contour is being defined.
+    static bool definitionEnCours(const TraceurIFS& t);
 };
 
 // The one control panel, created hidden after Form1.
