@@ -1,18 +1,84 @@
 #include "app/TForm1.h"
+
 #include <cstdlib>
+
+#include <QTimer>
+
 #include "panel/TfrmQuilvane.h"
-// STUB: to be written.
+#include "platform/Application.h"
+
 TForm1* Form1 = nullptr;
-TForm1::TForm1(QWidget* parent) : Forme(parent) { setWindowTitle("Quilvane"); terminer = [](int s) { std::exit(s); }; }
+
+TForm1::TForm1(QWidget* parent) : Forme(parent), progression(this) {
+    // The window's resource.
+    setWindowTitle(QStringLiteral("Quilvane"));
+    move(293, 195);
+    resize(234, 221);
+    Visible = true;
+    terminer = [](int statut) { std::exit(statut); };
+    aQuitter = false;
+    premierPaint = true;
+}
+
 TForm1::~TForm1() = default;
-void TForm1::boucleRendu() { demarrerBoucle(); while (!aQuitter) iterationBoucle(); terminer(0); }
-void TForm1::demarrerBoucle() {}
-void TForm1::iterationBoucle() {}
-std::unique_ptr<Bitmap> TForm1::creerBitmap() { return std::make_unique<Bitmap>(ClientWidth(), ClientHeight()); }
-void TForm1::afficher() {}
-void TForm1::FormPaint() {}
+
+// Qt forbids a paint handler that never returns, so the first paint only
+// queues the loop; it starts as soon as the event loop is back.
+void TForm1::FormPaint() {
+    if (premierPaint) {
+        premierPaint = false;
+        QTimer::singleShot(0, this, [this] { boucleRendu(); });
+        return;
+    }
+    if (bitmap) Peindre(*bitmap);
+}
+
 void TForm1::FormResize() { aRedimensionner = true; }
+
 void TForm1::FormClose() { aQuitter = true; }
-void TForm1::FormMouseDown(BoutonSouris, Qt::KeyboardModifiers, int, int) {}
-void TForm1::FormMouseMove(Qt::KeyboardModifiers, int, int) {}
-void TForm1::FormMouseUp(BoutonSouris, Qt::KeyboardModifiers, int, int) {}
+
+void TForm1::boucleRendu() {
+    demarrerBoucle();
+    while (!aQuitter) iterationBoucle();
+    terminer(0);
+}
+
+void TForm1::demarrerBoucle() {
+    Maximiser();
+    DefinirCouleur(0x000000);
+    reconstruireSurface();
+    // From now on the bitmap covers the window: no background fill first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    traceur = std::make_unique<TraceurIFS>();
+    traceur->progression = &progression;
+    if (frmQuilvane != nullptr) {
+        frmQuilvane->MettreAJour();
+        frmQuilvane->Show();
+    }
+    aRedimensionner = false;
+}
+
+void TForm1::iterationBoucle() {
+    if (aRedimensionner) {
+        aRedimensionner = false;
+        reconstruireSurface();
+    }
+    traceur->etape(ecran);
+    afficher();
+}
+
+void TForm1::reconstruireSurface() {
+    ecran = Ecran{};
+    bitmap.reset();
+    bitmap = creerBitmap();
+    construireEcran(ecran, *bitmap);
+}
+
+std::unique_ptr<Bitmap> TForm1::creerBitmap() {
+    return std::make_unique<Bitmap>(ClientWidth(), ClientHeight());
+}
+
+void TForm1::afficher() {
+    Dessiner(*bitmap);
+    Application::ProcessMessages();
+}

@@ -1,10 +1,14 @@
 #pragma once
 
+// Sections: the design's fields, the render loop and its halves, the
+// window's events (mouse handlers in TForm1Souris.cpp).
+
 #include <functional>
 #include <memory>
 
 #include "engine/TraceurIFS.h"
 #include "platform/Bitmap.h"
+#include "platform/FenetreProgression.h"
 #include "platform/Forme.h"
 #include "raster/Ecran.h"
 
@@ -26,6 +30,9 @@ public:
     // The surface over bitmap, rebuilt with it.
     Ecran ecran;
 
+    // Shown by long tracings; installed on the engine by the loop.
+    FenetreProgression progression;
+
     // The render loop: never returns; ends the process through terminer.
     void boucleRendu();
     // Its two halves, for tests: steps 1 to 6, and one pass of step 7.
@@ -37,7 +44,7 @@ public:
     // Copies bitmap onto the window, then processes pending events once.
     void afficher();
 
-    // How the loop ends the process; tests replace it.
+    // How the loop ends the process (std::exit by default); tests replace it.
     std::function<void(int)> terminer;
 
     void FormPaint() override;
@@ -46,6 +53,9 @@ public:
     void FormMouseDown(BoutonSouris bouton, Qt::KeyboardModifiers etat, int X, int Y) override;
     void FormMouseMove(Qt::KeyboardModifiers etat, int X, int Y) override;
     void FormMouseUp(BoutonSouris bouton, Qt::KeyboardModifiers etat, int X, int Y) override;
+
+private:
+    void reconstruireSurface();
 };
 
 // The one drawing window, created first at start-up.
