@@ -28,7 +28,7 @@ echec() {
 }
 
 etape() {
-  echo "-- $*"
+  echo "-- [${SECONDS}s] $*"
 }
 
 # attendre SECONDS COMMAND...: runs COMMAND every 0.2 s until it succeeds;
@@ -119,8 +119,11 @@ lancer_quilvane() {
   QUILVANE_GARDE=$!
   attendre 10 test -s "$E2E_TMP/quilvane.pid" || echec "the program did not start"
   QUILVANE_PID=$(cat "$E2E_TMP/quilvane.pid")
-  attendre 120 fenetres_pretes ||
-    echec "no maximized drawing window with the panel beside it after 120 s ($(fenetres_quilvane | wc -l) window(s) named Quilvane)"
+  if ! attendre 120 fenetres_pretes; then
+    xwininfo -root -tree >"$E2E_SHOTS/fenetres.log" 2>&1
+    import -window root "$E2E_SHOTS/echec-demarrage.png" 2>/dev/null
+    echec "no maximized drawing window with the panel beside it after 120 s ($(fenetres_quilvane | wc -l) window(s) named Quilvane; see fenetres.log)"
+  fi
 }
 
 quilvane_vivant() {
@@ -209,13 +212,13 @@ nouvelle_fenetre() {
 # cliquer_panneau X Y: a left click at (X, Y) of the panel's client area.
 cliquer_panneau() {
   identifier_fenetres || echec "the windows are gone"
-  xdotool mousemove --sync $((PX + $1)) $((PY + $2)) click 1
+  xdotool mousemove $((PX + $1)) $((PY + $2)) sleep 0.1 click 1
   sleep 0.3
 }
 
 # cliquer_dessin X Y: a left click at (X, Y) of the drawing window's client area.
 cliquer_dessin() {
-  xdotool mousemove --sync $((DX + $1)) $((DY + $2)) click 1
+  xdotool mousemove $((DX + $1)) $((DY + $2)) sleep 0.1 click 1
   sleep 0.3
 }
 

@@ -76,7 +76,7 @@ boite=$(sonde "$IMG" autres 000000,FFFFFF "$@")
 # the right.
 cliquer_bouton_boite() {
   set -- $(geometrie "$BOITE") "$1"
-  xdotool mousemove --sync $(($1 + $3 * $5 / 100)) $(($2 + $4 - 17)) click 1
+  xdotool mousemove $(($1 + $3 * $5 / 100)) $(($2 + $4 - 17)) sleep 0.1 click 1
 }
 etape "box at $(geometrie "$BOITE")"
 cliquer_bouton_boite 72

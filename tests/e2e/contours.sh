@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# "Tracer contours": on "fern" at précision 5, blue outlines over the white
+# points; at précision 15 a progress window comes up, its "Annuler" stops the
+# tracing and the program goes on drawing.
+. "$(dirname "${BASH_SOURCE[0]}")/commun.sh"
+
+demarrer_x
+lancer_quilvane
+etape "drawing window $DX,$DY ${DW}x$DH, panel $PX,$PY ${PW}x$PH"
+
+etape "'>' ten times: fern"
+for i in $(seq 10); do
+  cliquer_panneau 113 13
+done
+fern_dessinee() {
+  capture fern
+  n=$(sonde "$IMG" compter FFFFFF $(zone_dessin) $(sauf_panneau))
+  dedans=$(sonde "$IMG" compter FFFFFF $(rect_monde -2.4 -0.2 2.9 10.2) $(sauf_panneau))
+  [ "$n" -ge 2000 ] && [ "$dedans" -eq "$n" ]
+}
+attendre 60 fern_dessinee || echec "no fern after 60 s: $n white points, $dedans where fern lies"
+
+etape "précision 5, Tracer contours"
+saisir_nombre 175 51 5
+cliquer_panneau 67 52
+contours_traces() {
+  capture contours5
+  bleus=$(sonde "$IMG" compter 0000FF $(zone_dessin) $(sauf_panneau))
+  blancs=$(sonde "$IMG" compter FFFFFF $(zone_dessin) $(sauf_panneau))
+  [ "$bleus" -ge 2000 ] && [ "$blancs" -ge 500 ]
+}
+attendre 60 contours_traces || echec "no outlines after 60 s: $bleus blue pixels, $blancs white"
+etape "$bleus blue pixels, $blancs white"
+autres=$(sonde "$IMG" autres 000000,FFFFFF,0000FF $(zone_dessin) $(sauf_panneau))
+[ "$autres" -eq 0 ] || echec "$autres pixels are neither black, white nor blue"
+
+etape "précision 15: the progress window, then Annuler"
+saisir_nombre 175 51 15
+cliquer_panneau 67 52
+PROGRESSION=""
+progression_ouverte() {
+  PROGRESSION=$(nouvelle_fenetre "$DESSIN" "$PANNEAU")
+}
+progression_fermee() {
+  ! xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$PROGRESSION"
+}
+attendre 60 progression_ouverte || echec "no progress window within 60 s"
+etape "progress window '$(xdotool getwindowname "$PROGRESSION")' at $(geometrie "$PROGRESSION")"
+sleep 1
+capture progression
+set -- $(geometrie "$PROGRESSION")
+fenetre=$(sonde "$IMG" autres 000000,FFFFFF,0000FF "$@")
+[ "$fenetre" -ge $(($3 * $4 / 2)) ] || echec "the progress window is not in front"
+
+# "Annuler" stands at the bottom right of the window.
+xdotool mousemove $(($1 + $3 - 50)) $(($2 + $4 - 20)) sleep 0.1 click 1
+attendre 30 progression_fermee || echec "the progress window stays after Annuler"
+quilvane_vivant || echec "the program ended on Annuler"
+
+# The program goes on: the points keep coming on later frames.
+sleep 1
+capture apres1
+sleep 2
+capture apres2
+identifier_fenetres || echec "a window is gone after Annuler"
+blancs=$(sonde "$IMG" compter FFFFFF $(zone_dessin) $(sauf_panneau))
+change=$(sonde "$IMG" diff "$E2E_SHOTS/apres1.png" $(zone_dessin) $(sauf_panneau))
+[ "$blancs" -ge 500 ] && [ "$change" -gt 0 ] ||
+  echec "the points stopped after Annuler ($blancs white, $change pixels changed)"
+quilvane_vivant || echec "the program ended after Annuler"
+verifier_journal
+echo "PASS"
