@@ -1,6 +1,7 @@
 #include "raster/TracerSegment.h"
 
-// Sections: clipping arithmetic, the clip, the two walks.
+// Sections: clipping arithmetic, the clip (out of line: most segments
+// never need it), the walk.
 //
 // The clip cuts each endpoint against the columns first, then the rows:
 //
@@ -28,17 +29,11 @@ inline Large couper(Large base, Large a, Large b, Large c) {
     return base + (a * b) / c;
 }
 
-}  // namespace
-
-void tracerSegment(Ecran& ecran, int px1, int py1, int px2, int py2, std::uint32_t couleur) {
-    const int W = ecran.largeur;
-    const int H = ecran.hauteur;
-    if (W <= 0 || H <= 0) return;
-    if ((px1 < 0 && px2 < 0) || (py1 < 0 && py2 < 0) || (px1 >= W && px2 >= W) ||
-        (py1 >= H && py2 >= H))
-        return;
-
-    int x1 = px1, y1 = py1, x2 = px2, y2 = py2;
+// Steps of the clip for a segment with at least one end off the surface.
+// False when nothing of it is left to draw.
+[[gnu::noinline]] bool couperSegment(int W, int H, int& x1, int& y1, int& x2, int& y2) {
+    if ((x1 < 0 && x2 < 0) || (y1 < 0 && y2 < 0) || (x1 >= W && x2 >= W) || (y1 >= H && y2 >= H))
+        return false;
 
     // Columns. The divisor is never 0: the endpoint being cut and the other
     // lie on opposite sides of the edge (the rejection above sees to it).
@@ -62,7 +57,7 @@ void tracerSegment(Ecran& ecran, int px1, int py1, int px2, int py2, std::uint32
         y1 = static_cast<int>(Y1);
         x2 = static_cast<int>(X2);
         y2 = static_cast<int>(Y2);
-        if ((y1 < 0 && y2 < 0) || (y1 >= H && y2 >= H)) return;
+        if ((y1 < 0 && y2 < 0) || (y1 >= H && y2 >= H)) return false;
     }
 
     // Rows, with the columns already on the surface.
@@ -87,6 +82,22 @@ void tracerSegment(Ecran& ecran, int px1, int py1, int px2, int py2, std::uint32
         x2 = static_cast<int>(X2);
         y2 = static_cast<int>(Y2);
     }
+    return true;
+}
+
+// 0 <= v < n, for n > 0.
+inline bool dans(int v, int n) { return static_cast<unsigned>(v) < static_cast<unsigned>(n); }
+
+}  // namespace
+
+void tracerSegment(Ecran& ecran, int x1, int y1, int x2, int y2, std::uint32_t couleur) {
+    const int W = ecran.largeur;
+    const int H = ecran.hauteur;
+    if (W <= 0 || H <= 0) return;
+    // Most segments lie wholly on the surface and skip the clip.
+    if (!(dans(x1, W) && dans(x2, W) && dans(y1, H) && dans(y2, H)) &&
+        !couperSegment(W, H, x1, y1, x2, y2))
+        return;
 
     // From here every coordinate is on the surface, so no difference below
     // can overflow and every pixel of the walk lies between the endpoints.
