@@ -28,6 +28,6 @@ public:
     void projeter(PointPlan* sortie) const;
 };
 
-// Length of the closed polygon through n >= 1 points, closing side first,
-// summed in single precision.
+// Length of the closed polygon through the n points, closing side first,
+// summed in single precision; 0 for one point or none.
 float perimetre(const PointPlan* points, int n);
