@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QProgressDialog>
 
 namespace {
@@ -30,7 +30,7 @@ bool FenetreProgression::avancer(double fait, double total, int profondeur) {
     dernierPassage_ = maintenant;
     if (fenetre_ == nullptr) montrer();
     mettreAJour(fait, total, profondeur);
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QApplication::processEvents(QEventLoop::AllEvents);
     if (fenetre_ == nullptr || fenetre_->wasCanceled()) annule_ = true;
     return !annule_;
 }
@@ -38,11 +38,18 @@ bool FenetreProgression::avancer(double fait, double total, int profondeur) {
 void FenetreProgression::terminer() {
     // Made afresh for each long run: a QProgressDialog left alive shows
     // itself on its own timer.
+    if (fenetre_ == nullptr) return;
     delete fenetre_.data();
     fenetre_ = nullptr;
+    if (precedente_ != nullptr && precedente_->isVisible()) {
+        precedente_->raise();
+        precedente_->activateWindow();
+    }
+    precedente_ = nullptr;
 }
 
 void FenetreProgression::montrer() {
+    precedente_ = QApplication::activeWindow();
     auto* f = new QProgressDialog(parent_);
     f->setWindowTitle(QStringLiteral("Tracé des contours"));
     f->setCancelButtonText(QStringLiteral("Annuler"));

@@ -23,6 +23,8 @@ public:
     // Cheap on most calls: a clock read; events are processed only every
     // PAS_EVENEMENTS, so a cancel is seen within that time.
     bool avancer(double fait, double total, int profondeur) override;
+    // Hides the window and gives the front back to the window that was
+    // active (the panel), which a window manager may have lowered.
     void terminer() override;
 
     // The window, or null while none is shown.
@@ -39,6 +41,7 @@ private:
 
     QWidget* parent_;
     QPointer<QProgressDialog> fenetre_;
+    QPointer<QWidget> precedente_;  // active before the window showed
     Horloge::time_point debut_{};
     Horloge::time_point dernierPassage_{};
     bool annule_ = false;
