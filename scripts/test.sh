@@ -24,22 +24,34 @@ cmake --build "$racine/build/test" -j2
 set +e
 
 # Each benchmark runs briefly, to show that it starts and ends well; its
-# figures mean nothing here (see docs/design.md for real measurements).
+# figures mean nothing here (docs/design.md tells how to measure). The loop
+# benchmark needs an X server: a private Xvfb, stopped right after.
 echo "== Benchmark smoke run (figures not meaningful)"
 rate=()
-for b in "$racine"/build/release/bench/bench_* "$racine"/build/release/bench/qtbench_*; do
-  [ -x "$b" ] || continue
-  nom=$(basename "$b")
+fumer() {
+  local nom
+  nom=$(basename "$1")
+  shift
   echo "-- $nom"
-  case "$nom" in
-    qtbench_*) QT_QPA_PLATFORM=offscreen timeout 300 "$b" --benchmark_min_time=0.01 ;;
-    *) timeout 300 "$b" --benchmark_min_time=0.01 --benchmark_repetitions=1 ;;
-  esac
-  statut=$?
-  if [ $statut -ne 0 ]; then
-    echo "-- $nom FAILED (status $statut)"
+  if ! timeout 300 "$@"; then
+    echo "-- $nom FAILED"
     rate+=("$nom")
   fi
+}
+for b in "$racine"/build/release/bench/bench_*; do
+  [ -f "$b" ] && [ -x "$b" ] || continue
+  fumer "$b" "$b" --benchmark_min_time=0.01 --benchmark_repetitions=1 --benchmark_color=false
+done
+for b in "$racine"/build/release/bench/qtbench_*; do
+  [ -f "$b" ] && [ -x "$b" ] || continue
+  affichage=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$affichage" >/dev/null 2>&1 &
+  xvfb=$!
+  for i in $(seq 50); do [ -s "$affichage" ] && break; sleep 0.2; done
+  fumer "$b" env DISPLAY=":$(head -n 1 "$affichage")" QT_QPA_PLATFORM=xcb "$b" 1 0.3
+  kill "$xvfb" 2>/dev/null
+  wait "$xvfb" 2>/dev/null
+  rm -f "$affichage"
 done
 if [ ${#rate[@]} -ne 0 ]; then
   echo "== Benchmarks that failed to run: ${rate[*]}"
