@@ -1,0 +1,186 @@
+// The frame step's chaos game: TraceurIFS::etape (1000 points, no request)
+// against a hand-written loop doing the same per-point work (screen
+// conversion, bound test, weighted choice, affine map, pixel write), for
+// each of the fourteen built-in fractals on a 1920 x 1080 surface.
+// Ratios (etape / loop, medians) come last.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/TraceurIFS.h"
+#include "model/Hasard.h"
+
+namespace {
+
+constexpr int LARGEUR = 1920, HAUTEUR = 1080, POINTS = 1000;
+
+struct Surface {
+    std::vector<std::uint32_t> pixels =
+        std::vector<std::uint32_t>(static_cast<std::size_t>(LARGEUR) * HAUTEUR, 0u);
+    Ecran ecran;
+    Surface() {
+        ecran.largeur = LARGEUR;
+        ecran.hauteur = HAUTEUR;
+        for (int y = 0; y < HAUTEUR; ++y)
+            ecran.lignes.push_back(pixels.data() + static_cast<std::size_t>(y) * LARGEUR);
+    }
+};
+
+// The engine with fractal i current, its clear request already honoured.
+std::unique_ptr<TraceurIFS> traceurSur(int i, Surface& s) {
+    auto t = std::make_unique<TraceurIFS>();
+    t->choisirFractale(i);
+    t->etape(s.ecran);
+    return t;
+}
+
+// The baseline: everything in locals, written for this one job.
+struct Boucle {
+    std::vector<Transfo> transfos;
+    int num = 0;
+    double x = 0, y = 0;
+    double xmin, ymin, largeur, hauteur;
+
+    void tourner(std::uint32_t* const* lignes) {
+        const Transfo* const t = transfos.data();
+        const int nb = static_cast<int>(transfos.size());
+        int n = num;
+        double px = x, py = y;
+        for (int k = 0; k < POINTS; ++k) {
+            const double sx = (px - xmin) / largeur * LARGEUR + 0.0;
+            const double sy = HAUTEUR - (py - ymin) / hauteur * HAUTEUR;
+            if (sx >= 0 && sx < LARGEUR && sy >= 0 && sy < HAUTEUR)
+                lignes[static_cast<int>(sy)][static_cast<int>(sx)] = 0xFFFFFFFFu;
+            const double r = static_cast<double>(Hasard::tirer() % 100000) / 100000.0;
+            double s = 0.0;
+            for (int i = 0; i < nb; ++i) {
+                const double hi = s + t[i].p;
+                if (s < r && r < hi) {
+                    n = i;
+                    break;
+                }
+                s = hi;
+            }
+            const Transfo& m = t[n];
+            const double nx = (m.a * px + m.b * py) + m.e;
+            py = (m.c * px + m.d * py) + m.f;
+            px = nx;
+        }
+        num = n;
+        x = px;
+        y = py;
+    }
+};
+
+Boucle boucleDe(TraceurIFS& t) {
+    Boucle b;
+    b.transfos = t.ifsCourant().transfos;
+    b.num = t.ifsCourant().num;
+    b.x = t.point.x;
+    b.y = t.point.y;
+    b.xmin = t.zoom.xmin;
+    b.ymin = t.zoom.ymin;
+    b.largeur = t.zoom.largeur;
+    b.hauteur = t.zoom.hauteur;
+    return b;
+}
+
+void BM_Etape(benchmark::State& state, int i) {
+    Surface s;
+    auto t = traceurSur(i, s);
+    for (auto _ : state) {
+        t->etape(s.ecran);
+        benchmark::DoNotOptimize(s.pixels.data());
+    }
+    state.counters["points/s"] = benchmark::Counter(
+        static_cast<double>(POINTS) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_Boucle(benchmark::State& state, int i) {
+    Surface s;
+    auto t = traceurSur(i, s);
+    Boucle b = boucleDe(*t);
+    for (auto _ : state) {
+        b.tourner(s.ecran.lignes.data());
+        benchmark::DoNotOptimize(s.pixels.data());
+    }
+    state.counters["points/s"] = benchmark::Counter(
+        static_cast<double>(POINTS) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// Both ways, from the same state and the same draws, must light the same
+// pixels and end on the same point.
+bool memesResultats(int i) {
+    Surface a, b;
+    Hasard::recommencer();
+    auto t = traceurSur(i, a);
+    Hasard::recommencer();
+    auto u = traceurSur(i, b);
+    Boucle boucle = boucleDe(*u);
+    Hasard::recommencer();
+    for (int k = 0; k < 50; ++k) t->etape(a.ecran);
+    Hasard::recommencer();
+    for (int k = 0; k < 50; ++k) boucle.tourner(b.ecran.lignes.data());
+    return a.pixels == b.pixels && t->point.x == boucle.x && t->point.y == boucle.y;
+}
+
+// Keeps the median CPU time of every benchmark for the ratios: the
+// machine is shared, and wall time mostly measures the neighbours.
+class RapportMedianes : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> medianes;  // microseconds
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) {
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
+            medianes[r.run_name.function_name] =
+                r.GetAdjustedCPUTime() * benchmark::GetTimeUnitMultiplier(benchmark::kMicrosecond) /
+                benchmark::GetTimeUnitMultiplier(r.time_unit);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const FractalesCollection bibliotheque;
+    std::vector<std::string> noms(bibliotheque.noms.begin(),
+                                  bibliotheque.noms.begin() + bibliotheque.nbFractales);
+    bool tousEgaux = true;
+    for (int i = 0; i < static_cast<int>(noms.size()); ++i) tousEgaux &= memesResultats(i);
+    std::printf("memes pixels et meme point: %s\n", tousEgaux ? "oui" : "NON");
+
+    for (int i = 0; i < static_cast<int>(noms.size()); ++i) {
+        benchmark::RegisterBenchmark(("etape/" + noms[i]).c_str(), BM_Etape, i);
+        benchmark::RegisterBenchmark(("main/" + noms[i]).c_str(), BM_Boucle, i);
+    }
+
+    std::vector<char*> args(argv, argv + argc);
+    bool repetitions = false;
+    for (int i = 1; i < argc; ++i)
+        repetitions |= std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0;
+    char parDefaut[] = "--benchmark_repetitions=10";
+    if (!repetitions) args.push_back(parDefaut);
+    int n = static_cast<int>(args.size());
+    benchmark::Initialize(&n, args.data());
+    RapportMedianes rapport;
+    benchmark::RunSpecifiedBenchmarks(&rapport);
+
+    std::printf("\nmedianes par etape de %d points, etape / a la main:\n", POINTS);
+    for (const std::string& nom : noms) {
+        const auto a = rapport.medianes.find("etape/" + nom);
+        const auto b = rapport.medianes.find("main/" + nom);
+        if (a == rapport.medianes.end() || b == rapport.medianes.end()) continue;
+        std::printf("  %-10s %7.2f us (%6.1f Mpoints/s) / %7.2f us (%6.1f Mpoints/s) = %.2f\n",
+                    nom.c_str(), a->second, POINTS / a->second, b->second, POINTS / b->second,
+                    a->second / b->second);
+    }
+    return 0;
+}
