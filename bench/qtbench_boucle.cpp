@@ -95,7 +95,9 @@ int main(int argc, char** argv) {
         if (t == 0) std::printf("drawing window %dx%d\n", Form1->bitmap->largeur(), Form1->bitmap->hauteur());
         Form1->hide();
 
-        nue.showMaximized();
+        // The same client area as the drawing window, window manager or not.
+        nue.setGeometry(Form1->geometry());
+        nue.show();
         attendre(200);
         base.push_back(mesurer(secondes, [&nue] {
             nue.repaint();
