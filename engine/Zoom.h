@@ -18,6 +18,9 @@ public:
     void definirMonde(double xmin, double xmax, double ymin, double ymax);
     void definirEcran(double xmin, double xmax, double ymin, double ymax);
 
+    // World to screen; with inverserY the world's top edge lands on the
+    // screen's top row. A non-finite point gives a non-finite result:
+    // callers test the bounds before any conversion to int.
     PointPlan versEcran(const PointPlan& p) const noexcept {
         const double sx = (p.x - xmin) / largeur * largeurEcran + xminEcran;
         const double sy = inverserY ? ymaxEcran - (p.y - ymin) / hauteur * hauteurEcran
@@ -31,6 +34,6 @@ public:
     // The same into sortie (n points), with no allocation.
     void versEcranDans(const PointPlan* points, int n, PointPlan* sortie) const noexcept;
 
-    // Inverse of versEcran.
+    // Screen to world, the inverse of versEcran.
     PointPlan versMonde(const PointPlan& s) const noexcept;
 };
