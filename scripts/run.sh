@@ -7,7 +7,7 @@ racine=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 . "$racine/scripts/paquets.sh"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "Quilvane needs a display and none is set (no DISPLAY nor WAYLAND_DISPLAY): run this from a desktop session, over 'ssh -X', or inside a virtual one with: xvfb-run -s '-screen 0 1920x1080x24' bash scripts/run.sh" >&2
+  echo "Quilvane needs a display and none is set (no DISPLAY nor WAYLAND_DISPLAY): run this from a desktop session or over 'ssh -X', or on a virtual screen (apt-get install xvfb xauth, then: xvfb-run -s '-screen 0 1920x1080x24' bash scripts/run.sh)." >&2
   exit 1
 fi
 
