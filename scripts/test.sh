@@ -25,7 +25,8 @@ set +e
 
 # Each benchmark runs briefly, to show that it starts and ends well; its
 # figures mean nothing here (docs/design.md tells how to measure). The loop
-# benchmark needs an X server: a private Xvfb, stopped right after.
+# benchmark needs an X server: a private Xvfb with openbox, stopped right
+# after.
 echo "== Benchmark smoke run (figures not meaningful)"
 rate=()
 fumer() {
@@ -48,9 +49,16 @@ for b in "$racine"/build/release/bench/qtbench_*; do
   Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$affichage" >/dev/null 2>&1 &
   xvfb=$!
   for i in $(seq 50); do [ -s "$affichage" ] && break; sleep 0.2; done
-  fumer "$b" env DISPLAY=":$(head -n 1 "$affichage")" QT_QPA_PLATFORM=xcb "$b" 1 0.3
-  kill "$xvfb" 2>/dev/null
-  wait "$xvfb" 2>/dev/null
+  ecran=":$(head -n 1 "$affichage")"
+  DISPLAY=$ecran openbox --sm-disable >/dev/null 2>&1 &
+  wm=$!
+  for i in $(seq 50); do
+    DISPLAY=$ecran xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.2
+  done
+  fumer "$b" env DISPLAY="$ecran" QT_QPA_PLATFORM=xcb "$b" 1 0.3
+  kill "$wm" "$xvfb" 2>/dev/null
+  wait "$wm" "$xvfb" 2>/dev/null
   rm -f "$affichage"
 done
 if [ ${#rate[@]} -ne 0 ]; then
