@@ -68,5 +68,8 @@ change=$(sonde "$IMG" diff "$E2E_SHOTS/apres1.png" $(zone_dessin) $(sauf_panneau
 [ "$blancs" -ge 500 ] && [ "$change" -gt 0 ] ||
   echec "the points stopped after Annuler ($blancs white, $change pixels changed)"
 quilvane_vivant || echec "the program ended after Annuler"
+# The panel, active before the tracing, is back in front.
+panneau=$(sonde "$IMG" autres 000000,FFFFFF,0000FF $PX $PY $PW $PH)
+[ "$panneau" -ge $((PW * PH * 9 / 10)) ] || echec "the panel is not in front after Annuler"
 verifier_journal
 echo "PASS"
