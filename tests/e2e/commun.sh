@@ -15,6 +15,11 @@ set -uo pipefail
 mkdir -p "$E2E_SHOTS"
 rm -f "$E2E_SHOTS"/*.png "$E2E_SHOTS"/*.log
 E2E_TMP=$(mktemp -d)
+# A private runtime folder (Qt wants one, mode 0700), and a home for openbox
+# and fontconfig where the caller has none (CI).
+export XDG_RUNTIME_DIR="$E2E_TMP/run"
+mkdir -m 0700 "$XDG_RUNTIME_DIR"
+export HOME="${HOME:-$E2E_TMP}"
 XVFB_PID=""
 OPENBOX_PID=""
 QUILVANE_PID=""

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The panel: in front of the drawing window with its captions whole; ">"
-# shows "triangle" drawn from a cleared surface; closing the panel asks
-# "Quitter ? ", Cancel keeps both windows, OK ends the program with status 0.
+# The panel: in front of the drawing window with its captions whole; the
+# points stop and resume; ">" shows "triangle" drawn from a cleared surface;
+# "?" shows the about box; closing the panel asks "Quitter ? ", Cancel keeps
+# both windows, OK ends the program with status 0.
 . "$(dirname "${BASH_SOURCE[0]}")/commun.sh"
 
 demarrer_x
@@ -26,6 +27,28 @@ trou=$(sonde "$CRYSTAL" compter FFFFFF $TROU)
 panneau=$(sonde "$CRYSTAL" autres 000000,FFFFFF $PX $PY $PW $PH)
 awk -v a="$panneau" -v t=$((PW * PH)) 'BEGIN { exit !(a >= 0.9 * t) }' ||
   echec "the panel is not in front ($panneau of $((PW * PH)) pixels are its own)"
+
+etape "Stopper les points, then Tracer les points"
+BOUTON="$((PX + 128)) $((PY + 8)) 97 17"
+cliquer_panneau 176 16
+sleep 0.5
+capture arret1
+sleep 1.5
+capture arret2
+change=$(sonde "$IMG" diff "$E2E_SHOTS/arret1.png" $(zone_dessin) $(sauf_panneau))
+[ "$change" -eq 0 ] || echec "$change pixels changed while the points were stopped"
+legende=$(sonde "$IMG" diff "$CRYSTAL" $BOUTON)
+[ "$legende" -ge 20 ] || echec "the points button kept its caption"
+cliquer_panneau 176 16
+repris() {
+  capture reprise
+  change=$(sonde "$IMG" diff "$E2E_SHOTS/arret2.png" $(zone_dessin) $(sauf_panneau))
+  [ "$change" -gt 0 ]
+}
+attendre 20 repris || echec "the points did not resume"
+# Both looks under the pointer: only the caption tells them apart.
+legende=$(sonde "$IMG" diff "$E2E_SHOTS/arret2.png" $BOUTON)
+[ "$legende" -ge 20 ] || echec "the points button kept its caption on resuming"
 
 etape "'>' shows triangle"
 cliquer_panneau 113 13
@@ -52,6 +75,24 @@ etape "white points span $1,$2..$3,$4; the triangle spans $5,$6..$(($5 + $7)),$(
 change=$(sonde "$IMG" diff "$CRYSTAL" $NOM)
 [ "$change" -ge 20 ] || echec "the name field did not change ($change pixels differ)"
 
+boite_ouverte() {
+  BOITE=$(nouvelle_fenetre "$DESSIN" "$PANNEAU")
+}
+boite_fermee() {
+  ! xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$BOITE"
+}
+
+etape "'?' shows the about box"
+cliquer_panneau 220 136
+BOITE=""
+attendre 20 boite_ouverte || echec "no about box after '?'"
+[ "$(xdotool getwindowname "$BOITE")" = "Infos" ] ||
+  echec "the about box is titled '$(xdotool getwindowname "$BOITE")'"
+capture infos
+xdotool windowactivate --sync "$BOITE" key Return
+attendre 10 boite_fermee || echec "the about box stays after OK"
+quilvane_vivant || echec "the program ended with the about box"
+
 etape "closing the panel asks first; Cancel keeps the program"
 demander_quitter() {
   xdotool windowactivate --sync "$PANNEAU" key alt+F4
@@ -59,12 +100,6 @@ demander_quitter() {
   attendre 20 boite_ouverte || echec "no confirmation box after closing the panel"
   [ "$(xdotool getwindowname "$BOITE")" = "Quilvane" ] ||
     echec "the confirmation box is titled '$(xdotool getwindowname "$BOITE")'"
-}
-boite_ouverte() {
-  BOITE=$(nouvelle_fenetre "$DESSIN" "$PANNEAU")
-}
-boite_fermee() {
-  ! xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$BOITE"
 }
 demander_quitter
 capture quitter
