@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Start-up: a maximized black drawing window with the white points of
-# "crystal", the panel in front; closing the drawing window ends the program
-# with status 0.
+# "crystal", the panel in front; restored and maximized again it goes on
+# drawing at its new sizes; closing it ends the program with status 0.
 . "$(dirname "${BASH_SOURCE[0]}")/commun.sh"
 
 demarrer_x
@@ -35,6 +35,36 @@ autres=$(sonde "$IMG" autres 000000,FFFFFF $(zone_dessin) $(sauf_panneau))
 panneau=$(sonde "$IMG" autres 000000,FFFFFF $PX $PY $PW $PH)
 awk -v a="$panneau" -v t=$((PW * PH)) 'BEGIN { exit !(a >= 0.9 * t) }' ||
   echec "the panel is not in front ($panneau of $((PW * PH)) pixels are its own)"
+
+etape "restored and maximized again by double clicks on its title bar"
+titre_double_clic() {
+  set -- $(geometrie "$DESSIN")
+  xdotool mousemove $(($1 + $3 / 2)) $(($2 - 9)) sleep 0.1 click --repeat 2 --delay 80 1
+}
+restauree() {
+  set -- $(geometrie "$DESSIN")
+  [ "$3" -lt 1000 ]
+}
+titre_double_clic
+attendre 20 restauree || echec "the drawing window stays maximized"
+points_dans_fenetre() {
+  capture "$1"
+  set -- $(geometrie "$DESSIN")
+  n=$(sonde "$IMG" compter FFFFFF "$@")
+  autres=$(sonde "$IMG" autres 000000,FFFFFF "$@")
+  [ "$n" -ge "$MIN" ] && [ "$autres" -eq 0 ]
+}
+MIN=300
+attendre 30 points_dans_fenetre restauree ||
+  echec "the restored window shows $n white points, $autres other pixels"
+etape "restored: $(geometrie "$DESSIN"), $n white points"
+titre_double_clic
+attendre 20 fenetres_pretes || echec "the drawing window is not maximized again"
+MIN=3000
+attendre 60 points_dans_fenetre remaximisee ||
+  echec "the maximized window shows $n white points, $autres other pixels"
+dedans=$(sonde "$IMG" compter FFFFFF $(rect_monde -4.8 -0.4 4.8 10.5))
+[ "$dedans" -eq "$n" ] || echec "$((n - dedans)) white points lie outside crystal after the resizes"
 
 etape "closing the drawing window through the window manager"
 xdotool windowactivate --sync "$DESSIN" key alt+F4
