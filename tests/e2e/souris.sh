@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The mouse in the drawing window: "définir contours", three clicks and a
-# click on the first vertex give a blue closed triangle; then on "fern",
+# The mouse in the drawing window: "définir contours", three clicks (tracing
+# is refused meanwhile) and a click on the first vertex give a blue closed
+# triangle; then on "fern",
 # "Modifier l'élément n°" with map 0 and a drag of a handle change the
 # attractor live, and the panel comes to the front on release.
 . "$(dirname "${BASH_SOURCE[0]}")/commun.sh"
@@ -43,6 +44,20 @@ done
 v=$(sonde "$IMG" compter FF0000 $(petite_zone $((DX + (AX + CX) / 2)) $((DY + (AY + CY) / 2)) 3))
 [ "$v" -eq 0 ] || echec "the polyline is closed before its first vertex is clicked"
 panneau_devant "$IMG" || echec "the panel is not in front after a click in the drawing window"
+
+etape "Tracer contours is refused while the contour is being defined"
+cliquer_panneau 67 52
+BOITE=""
+boite_ouverte() {
+  BOITE=$(nouvelle_fenetre "$DESSIN" "$PANNEAU")
+}
+attendre 20 boite_ouverte || echec "no refusal after Tracer contours"
+[ "$(xdotool getwindowname "$BOITE")" = "Erreur(Traceur IFS)" ] ||
+  echec "the refusal is titled '$(xdotool getwindowname "$BOITE")'"
+capture refus
+xdotool windowactivate --sync "$BOITE" key Return
+attendre 10 sh -c "! xdotool search --onlyvisible --name '.' | grep -qx $BOITE" ||
+  echec "the refusal stays after OK"
 
 etape "a click on the first vertex closes it in blue"
 cliquer_dessin $((AX + 2)) $((AY - 2))
