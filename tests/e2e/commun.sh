@@ -32,7 +32,7 @@ echec() {
   exit 1
 }
 
-etape() {
+annoncer() {
   echo "-- [${SECONDS}s] $*"
 }
 
@@ -96,7 +96,7 @@ demarrer_x() {
   DISPLAY=":$(head -n 1 "$E2E_TMP/display")"
   export DISPLAY
   unset WAYLAND_DISPLAY
-  etape "Xvfb on $DISPLAY"
+  annoncer "Xvfb on $DISPLAY"
   openbox --sm-disable >"$E2E_SHOTS/openbox.log" 2>&1 &
   OPENBOX_PID=$!
   attendre 30 wm_pret || echec "openbox did not take the screen"
@@ -192,8 +192,9 @@ fenetres_pretes() {
   identifier_fenetres && [ "$DH" -ge 900 ]
 }
 
-# nouvelle_fenetre KNOWN_IDS...: prints the id of a visible window, other
-# than the given ones, whose title is "Quilvane" or that has any title.
+# nouvelle_fenetre KNOWN_IDS...: prints the id of a visible, titled window
+# of the program other than the given ones (a message box, the progress
+# window).
 nouvelle_fenetre() {
   local id connu trouve
   for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
@@ -202,7 +203,7 @@ nouvelle_fenetre() {
       [ "$id" = "$connu" ] && trouve=1
     done
     if [ $trouve -eq 0 ] && geometrie "$id" >/dev/null; then
-      # Skip openbox's own windows: they carry no WM_CLASS of a program.
+      # The program's own windows only, not openbox's.
       if xprop -id "$id" WM_CLASS 2>/dev/null | grep -qi 'quilvane'; then
         echo "$id"
         return 0
@@ -210,6 +211,11 @@ nouvelle_fenetre() {
     fi
   done
   return 1
+}
+
+# fenetre_fermee ID: the window is no longer shown.
+fenetre_fermee() {
+  ! xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$1"
 }
 
 # --- input -------------------------------------------------------------------------

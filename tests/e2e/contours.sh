@@ -6,9 +6,9 @@
 
 demarrer_x
 lancer_quilvane
-etape "drawing window $DX,$DY ${DW}x$DH, panel $PX,$PY ${PW}x$PH"
+annoncer "drawing window $DX,$DY ${DW}x$DH, panel $PX,$PY ${PW}x$PH"
 
-etape "'>' ten times: fern"
+annoncer "'>' ten times: fern"
 for i in $(seq 10); do
   cliquer_panneau 113 13
 done
@@ -20,7 +20,7 @@ fern_dessinee() {
 }
 attendre 60 fern_dessinee || echec "no fern after 60 s: $n white points, $dedans where fern lies"
 
-etape "précision 5, Tracer contours"
+annoncer "précision 5, Tracer contours"
 saisir_nombre 175 51 5
 cliquer_panneau 67 52
 contours_traces() {
@@ -30,22 +30,19 @@ contours_traces() {
   [ "$bleus" -ge 2000 ] && [ "$blancs" -ge 500 ]
 }
 attendre 60 contours_traces || echec "no outlines after 60 s: $bleus blue pixels, $blancs white"
-etape "$bleus blue pixels, $blancs white"
+annoncer "$bleus blue pixels, $blancs white"
 autres=$(sonde "$IMG" autres 000000,FFFFFF,0000FF $(zone_dessin) $(sauf_panneau))
 [ "$autres" -eq 0 ] || echec "$autres pixels are neither black, white nor blue"
 
-etape "précision 15: the progress window, then Annuler"
+annoncer "précision 15: the progress window, then Annuler"
 saisir_nombre 175 51 15
 cliquer_panneau 67 52
 PROGRESSION=""
 progression_ouverte() {
   PROGRESSION=$(nouvelle_fenetre "$DESSIN" "$PANNEAU")
 }
-progression_fermee() {
-  ! xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$PROGRESSION"
-}
 attendre 60 progression_ouverte || echec "no progress window within 60 s"
-etape "progress window '$(xdotool getwindowname "$PROGRESSION")' at $(geometrie "$PROGRESSION")"
+annoncer "progress window '$(xdotool getwindowname "$PROGRESSION")' at $(geometrie "$PROGRESSION")"
 sleep 1
 capture progression
 set -- $(geometrie "$PROGRESSION")
@@ -54,7 +51,7 @@ fenetre=$(sonde "$IMG" autres 000000,FFFFFF,0000FF "$@")
 
 # "Annuler" stands at the bottom right of the window.
 xdotool mousemove $(($1 + $3 - 50)) $(($2 + $4 - 20)) sleep 0.1 click 1
-attendre 30 progression_fermee || echec "the progress window stays after Annuler"
+attendre 30 fenetre_fermee "$PROGRESSION" || echec "the progress window stays after Annuler"
 quilvane_vivant || echec "the program ended on Annuler"
 
 # The program goes on: the points keep coming on later frames.

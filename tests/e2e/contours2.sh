@@ -5,9 +5,9 @@
 
 demarrer_x
 lancer_quilvane
-etape "drawing window $DX,$DY ${DW}x$DH, panel $PX,$PY ${PW}x$PH"
+annoncer "drawing window $DX,$DY ${DW}x$DH, panel $PX,$PY ${PW}x$PH"
 
-etape "'>' three times: dragon"
+annoncer "'>' three times: dragon"
 for i in 1 2 3; do
   cliquer_panneau 113 13
 done
@@ -21,7 +21,7 @@ dragon_dessine() {
 }
 attendre 60 dragon_dessine || echec "no dragon after 60 s: $n white points, $dedans where dragon lies"
 
-etape "Tracer contours2"
+annoncer "Tracer contours2"
 cliquer_panneau 67 76
 contours_traces() {
   capture contours2
@@ -30,7 +30,7 @@ contours_traces() {
   [ "$bleus" -ge 2000 ] && [ "$blancs" -ge 500 ]
 }
 attendre 60 contours_traces || echec "no outlines after 60 s: $bleus blue pixels, $blancs white"
-etape "$bleus blue pixels, $blancs white"
+annoncer "$bleus blue pixels, $blancs white"
 autres=$(sonde "$IMG" autres 000000,FFFFFF,0000FF $(zone_dessin) $(sauf_panneau))
 [ "$autres" -eq 0 ] || echec "$autres pixels are neither black, white nor blue"
 # The outlines follow the dragon: most blue lies around it.

@@ -6,7 +6,7 @@
 
 demarrer_x
 lancer_quilvane
-etape "drawing window $DX,$DY ${DW}x$DH, panel $PX,$PY ${PW}x$PH"
+annoncer "drawing window $DX,$DY ${DW}x$DH, panel $PX,$PY ${PW}x$PH"
 
 [ "$DX" -le 10 ] && [ "$DY" -le 40 ] && [ "$DW" -ge 1900 ] && [ "$DH" -ge 1000 ] ||
   echec "the drawing window does not cover the screen: $DX,$DY ${DW}x$DH"
@@ -20,7 +20,7 @@ blancs() {
   [ "$n" -ge 3000 ]
 }
 attendre 60 blancs || echec "only $n white points after 60 s"
-etape "$n white points"
+annoncer "$n white points"
 
 # "crystal" lies within x -4.4..4.4, y 0..10.1 of its window.
 dedans=$(sonde "$IMG" compter FFFFFF $(rect_monde -4.8 -0.4 4.8 10.5) $(sauf_panneau))
@@ -36,7 +36,7 @@ panneau=$(sonde "$IMG" autres 000000,FFFFFF $PX $PY $PW $PH)
 awk -v a="$panneau" -v t=$((PW * PH)) 'BEGIN { exit !(a >= 0.9 * t) }' ||
   echec "the panel is not in front ($panneau of $((PW * PH)) pixels are its own)"
 
-etape "restored and maximized again by double clicks on its title bar"
+annoncer "restored and maximized again by double clicks on its title bar"
 titre_double_clic() {
   set -- $(geometrie "$DESSIN")
   xdotool mousemove $(($1 + $3 / 2)) $(($2 - 9)) sleep 0.1 click --repeat 2 --delay 80 1
@@ -57,7 +57,7 @@ points_dans_fenetre() {
 MIN=300
 attendre 30 points_dans_fenetre restauree ||
   echec "the restored window shows $n white points, $autres other pixels"
-etape "restored: $(geometrie "$DESSIN"), $n white points"
+annoncer "restored: $(geometrie "$DESSIN"), $n white points"
 titre_double_clic
 attendre 20 fenetres_pretes || echec "the drawing window is not maximized again"
 MIN=3000
@@ -66,7 +66,7 @@ attendre 60 points_dans_fenetre remaximisee ||
 dedans=$(sonde "$IMG" compter FFFFFF $(rect_monde -4.8 -0.4 4.8 10.5))
 [ "$dedans" -eq "$n" ] || echec "$((n - dedans)) white points lie outside crystal after the resizes"
 
-etape "closing the drawing window through the window manager"
+annoncer "closing the drawing window through the window manager"
 xdotool windowactivate --sync "$DESSIN" key alt+F4
 statut=$(attendre_fin 30) || echec "the program still runs 30 s after its window was closed"
 [ "$statut" -eq 0 ] || echec "the program ended with status $statut"

@@ -7,7 +7,7 @@
 
 demarrer_x
 lancer_quilvane
-etape "drawing window $DX,$DY ${DW}x$DH, panel $PX,$PY ${PW}x$PH"
+annoncer "drawing window $DX,$DY ${DW}x$DH, panel $PX,$PY ${PW}x$PH"
 
 # The inner box of the Sierpinski triangle's central hole (world units): it
 # is empty for "triangle" and full of points for "crystal".
@@ -28,7 +28,7 @@ panneau=$(sonde "$CRYSTAL" autres 000000,FFFFFF $PX $PY $PW $PH)
 awk -v a="$panneau" -v t=$((PW * PH)) 'BEGIN { exit !(a >= 0.9 * t) }' ||
   echec "the panel is not in front ($panneau of $((PW * PH)) pixels are its own)"
 
-etape "Stopper les points, then Tracer les points"
+annoncer "Stopper les points, then Tracer les points"
 BOUTON="$((PX + 128)) $((PY + 8)) 97 17"
 cliquer_panneau 176 16
 sleep 0.5
@@ -50,7 +50,7 @@ attendre 20 repris || echec "the points did not resume"
 legende=$(sonde "$IMG" diff "$E2E_SHOTS/arret2.png" $BOUTON)
 [ "$legende" -ge 20 ] || echec "the points button kept its caption on resuming"
 
-etape "'>' shows triangle"
+annoncer "'>' shows triangle"
 cliquer_panneau 113 13
 triangle_dessine() {
   capture triangle
@@ -66,7 +66,7 @@ dedans=$(sonde "$IMG" compter FFFFFF $(rect_monde -8.2 -0.2 8.2 12.2) $(sauf_pan
 [ "$dedans" -eq "$n" ] || echec "$((n - dedans)) of $n white points lie outside the triangle"
 set -- $(sonde "$IMG" boite FFFFFF $(zone_dessin) $(sauf_panneau))
 set -- $1 $2 $3 $4 $(rect_monde -8 0 8 12)
-etape "white points span $1,$2..$3,$4; the triangle spans $5,$6..$(($5 + $7)),$(($6 + $8))"
+annoncer "white points span $1,$2..$3,$4; the triangle spans $5,$6..$(($5 + $7)),$(($6 + $8))"
 [ $(($1 - $5)) -le 15 ] && [ $(($5 + $7 - $3)) -le 15 ] && [ $(($4 - $2)) -ge $(($8 * 8 / 10)) ] ||
   echec "the white points do not span the triangle"
 
@@ -78,11 +78,8 @@ change=$(sonde "$IMG" diff "$CRYSTAL" $NOM)
 boite_ouverte() {
   BOITE=$(nouvelle_fenetre "$DESSIN" "$PANNEAU")
 }
-boite_fermee() {
-  ! xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$BOITE"
-}
 
-etape "'?' shows the about box"
+annoncer "'?' shows the about box"
 cliquer_panneau 220 136
 BOITE=""
 attendre 20 boite_ouverte || echec "no about box after '?'"
@@ -90,10 +87,10 @@ attendre 20 boite_ouverte || echec "no about box after '?'"
   echec "the about box is titled '$(xdotool getwindowname "$BOITE")'"
 capture infos
 xdotool windowactivate --sync "$BOITE" key Return
-attendre 10 boite_fermee || echec "the about box stays after OK"
+attendre 10 fenetre_fermee "$BOITE" || echec "the about box stays after OK"
 quilvane_vivant || echec "the program ended with the about box"
 
-etape "closing the panel asks first; Cancel keeps the program"
+annoncer "closing the panel asks first; Cancel keeps the program"
 demander_quitter() {
   xdotool windowactivate --sync "$PANNEAU" key alt+F4
   BOITE=""
@@ -113,15 +110,15 @@ cliquer_bouton_boite() {
   set -- $(geometrie "$BOITE") "$1"
   xdotool mousemove $(($1 + $3 * $5 / 100)) $(($2 + $4 - 17)) sleep 0.1 click 1
 }
-etape "box at $(geometrie "$BOITE")"
+annoncer "box at $(geometrie "$BOITE")"
 cliquer_bouton_boite 72
-attendre 10 boite_fermee || echec "the box stays after Cancel"
+attendre 10 fenetre_fermee "$BOITE" || echec "the box stays after Cancel"
 sleep 1
 quilvane_vivant || echec "the program ended on Cancel"
 identifier_fenetres || echec "a window is gone after Cancel"
 capture annuler
 
-etape "OK ends the program"
+annoncer "OK ends the program"
 demander_quitter
 cliquer_bouton_boite 28
 statut=$(attendre_fin 30) || echec "the program still runs 30 s after OK"

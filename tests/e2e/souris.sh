@@ -8,7 +8,7 @@
 
 demarrer_x
 lancer_quilvane
-etape "drawing window $DX,$DY ${DW}x$DH, panel $PX,$PY ${PW}x$PH"
+annoncer "drawing window $DX,$DY ${DW}x$DH, panel $PX,$PY ${PW}x$PH"
 sleep 1
 
 # petite_zone SX SY R: the square of half-side R around a screen point.
@@ -21,7 +21,7 @@ panneau_devant() {
   [ "$propres" -ge $((PW * PH * 9 / 10)) ]
 }
 
-etape "définir contours, then three vertices"
+annoncer "définir contours, then three vertices"
 cliquer_panneau 67 100
 # Vertices in client coordinates, far from the panel.
 AX=1300 AY=250 BX=1700 BY=800 CX=1000 CY=800
@@ -45,7 +45,7 @@ v=$(sonde "$IMG" compter FF0000 $(petite_zone $((DX + (AX + CX) / 2)) $((DY + (A
 [ "$v" -eq 0 ] || echec "the polyline is closed before its first vertex is clicked"
 panneau_devant "$IMG" || echec "the panel is not in front after a click in the drawing window"
 
-etape "Tracer contours is refused while the contour is being defined"
+annoncer "Tracer contours is refused while the contour is being defined"
 cliquer_panneau 67 52
 BOITE=""
 boite_ouverte() {
@@ -56,10 +56,10 @@ attendre 20 boite_ouverte || echec "no refusal after Tracer contours"
   echec "the refusal is titled '$(xdotool getwindowname "$BOITE")'"
 capture refus
 xdotool windowactivate --sync "$BOITE" key Return
-attendre 10 sh -c "! xdotool search --onlyvisible --name '.' | grep -qx $BOITE" ||
+attendre 10 fenetre_fermee "$BOITE" ||
   echec "the refusal stays after OK"
 
-etape "a click on the first vertex closes it in blue"
+annoncer "a click on the first vertex closes it in blue"
 cliquer_dessin $((AX + 2)) $((AY - 2))
 triangle_bleu() {
   capture triangle-bleu
@@ -76,7 +76,7 @@ done
 v=$(sonde "$IMG" compter 00FF00 $(zone_dessin))
 [ "$v" -eq 0 ] || echec "$v green pixels left after closing"
 
-etape "'>' ten times: fern; map 0; Modifier l'élément n°"
+annoncer "'>' ten times: fern; map 0; Modifier l'élément n°"
 for i in $(seq 10); do
   cliquer_panneau 113 13
 done
@@ -99,7 +99,7 @@ LOIN=$(rect_monde 3.2 3 6.5 9.5)
 loin=$(sonde "$AVANT" compter FFFFFF $LOIN)
 [ "$loin" -eq 0 ] || echec "fern has $loin points where it should have none"
 
-etape "drag handle 2 from $HX,$HY to (6, 9)"
+annoncer "drag handle 2 from $HX,$HY to (6, 9)"
 set -- $(vers_ecran 6 9)
 CIBLEX=$1 CIBLEY=$2
 xdotool mousemove $HX $HY sleep 0.2 mousedown 1 sleep 0.2
@@ -120,7 +120,7 @@ xdotool mouseup 1
 [ "$pendant" -ge 10 ] || echec "the attractor did not change during the drag ($pendant points where the edited map sends them)"
 # openbox raises the drawing window on the press, over the panel.
 [ "$cache" -eq 1 ] || echec "the panel stayed in front during the drag"
-etape "$pendant points where fern had none during the drag, the panel behind"
+annoncer "$pendant points where fern had none during the drag, the panel behind"
 
 sleep 1
 capture relache1
@@ -132,7 +132,7 @@ n2=$(sonde "$IMG" compter FFFFFF $(zone_dessin) $(sauf_panneau))
 loin=$(sonde "$IMG" compter FFFFFF $LOIN)
 [ "$n2" -gt "$n1" ] || echec "the points stopped after the drag ($n1 then $n2)"
 [ "$loin" -ge 30 ] || echec "the changed attractor is not drawn ($loin points where the edited map sends them)"
-etape "$n1 then $n2 white points, $loin where fern had none"
+annoncer "$n1 then $n2 white points, $loin where fern had none"
 
 quilvane_vivant || echec "the program ended"
 verifier_journal
