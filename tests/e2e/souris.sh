@@ -76,23 +76,31 @@ done
 v=$(sonde "$IMG" compter 00FF00 $(zone_dessin))
 [ "$v" -eq 0 ] || echec "$v green pixels left after closing"
 
-annoncer "'>' ten times: fern; map 0; Modifier l'élément n°"
+annoncer "'>' ten times: fern; points stopped; map 0; Modifier l'élément n°"
 for i in $(seq 10); do
   cliquer_panneau 113 13
 done
+# The points are stopped first, so that none covers the handles; the drag
+# turns them on again.
+sleep 1
+cliquer_panneau 176 16
 saisir_nombre 145 129 0
 cliquer_panneau 72 128
 # With the window's corners as contour, map 0 of fern puts handles 0 and 1
-# at (0, -0.32) and handle 2 at (0, 2.08).
+# at (0, -0.32) and handle 2 at (0, 2.08), joined by a yellow side.
 set -- $(vers_ecran 0 2.08)
 HX=$1 HY=$2
+set -- $(vers_ecran 0 -0.32)
+H0X=$1 H0Y=$2
 poignees_dessinees() {
   capture poignees
   verts=$(sonde "$IMG" compter 00FF00 $(petite_zone $HX $HY 7))
-  jaunes=$(sonde "$IMG" compter FFFF00 $(zone_dessin))
-  [ "$verts" -ge 20 ] && [ "$jaunes" -ge 20 ]
+  verts0=$(sonde "$IMG" compter 00FF00 $(petite_zone $H0X $H0Y 7))
+  jaunes=$(sonde "$IMG" compter FFFF00 $H0X $HY 2 $((H0Y - HY)))
+  [ "$verts" -ge 20 ] && [ "$verts0" -ge 20 ] && [ "$jaunes" -ge $(((H0Y - HY) / 2)) ]
 }
-attendre 30 poignees_dessinees || echec "no handles: $verts green around $HX,$HY, $jaunes yellow"
+attendre 30 poignees_dessinees ||
+  echec "no handles: $verts green around $HX,$HY, $verts0 around $H0X,$H0Y, $jaunes yellow"
 AVANT=$IMG
 # Where fern has no points, the edited map will put some.
 LOIN=$(rect_monde 3.2 3 6.5 9.5)
