@@ -6,7 +6,7 @@
 PAQUETS_PROGRAMME=(
   build-essential g++ cmake ninja-build
   qt6-base-dev libgl-dev qt6-qpa-plugins qt6-translations-l10n
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-urw-base35
 )
 
 # What the tests add: GoogleTest, Google Benchmark, clang with libFuzzer's
