@@ -27,6 +27,8 @@
 #include "raster/Couleurs.h"
 #include "raster/TracerSegment.h"
 
+#include "RapportMedianes.h"
+
 namespace {
 
 constexpr int LARGEUR = 1920;
@@ -252,23 +254,6 @@ BENCHMARK(BM_Contours_Moteur)->Arg(12)->Unit(benchmark::kMillisecond)->Iteration
 BENCHMARK(BM_Contours2_Moteur)->Arg(FERN)->Arg(FRACTINT)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Contours2_Main)->Arg(FERN)->Arg(FRACTINT)->Unit(benchmark::kMicrosecond);
 
-// Keeps the median real and CPU times of every benchmark for the ratios.
-class RapportMedianes : public benchmark::ConsoleReporter {
-public:
-    struct Temps {
-        double reel, cpu;  // milliseconds
-    };
-    std::map<std::string, Temps> medianes;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
-            const double ms = benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
-                              benchmark::GetTimeUnitMultiplier(r.time_unit);
-            medianes[r.run_name.str()] = {r.GetAdjustedRealTime() * ms, r.GetAdjustedCPUTime() * ms};
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 }  // namespace
 
@@ -324,13 +309,13 @@ int main(int argc, char** argv) {
         auto b = rapport.medianes.find(p.main);
         if (a == rapport.medianes.end() || b == rapport.medianes.end()) continue;
         const auto& [ma, mb] = std::pair(a->second, b->second);
-        std::printf("  %-30s CPU %9.3f / %9.3f ms = %.2f; reel %9.3f / %9.3f ms = %.2f\n", p.nom, ma.cpu, mb.cpu,
-                    ma.cpu / mb.cpu, ma.reel, mb.reel, ma.reel / mb.reel);
+        std::printf("  %-30s CPU %9.3f / %9.3f ms = %.2f; reel %9.3f / %9.3f ms = %.2f\n", p.nom, ma.cpu * 1e3,
+                    mb.cpu * 1e3, ma.cpu / mb.cpu, ma.reel * 1e3, mb.reel * 1e3, ma.reel / mb.reel);
     }
     auto f12 = rapport.medianes.find("BM_Contours_Moteur/12/iterations:1");
     if (f12 != rapport.medianes.end())
-        std::printf("  tracerContours fern niveau 12: CPU %.1f ms, reel %.1f ms\n", f12->second.cpu,
-                    f12->second.reel);
+        std::printf("  tracerContours fern niveau 12: CPU %.1f ms, reel %.1f ms\n", f12->second.cpu * 1e3,
+                    f12->second.reel * 1e3);
     benchmark::Shutdown();
     return 0;
 }

@@ -17,6 +17,8 @@
 #include "engine/TraceurIFS.h"
 #include "model/Hasard.h"
 
+#include "RapportMedianes.h"
+
 namespace {
 
 constexpr int LARGEUR = 1920, HAUTEUR = 1080, POINTS = 1000;
@@ -131,21 +133,6 @@ bool memesResultats(int i) {
     return a.pixels == b.pixels && t->point.x == boucle.x && t->point.y == boucle.y;
 }
 
-// Keeps the median CPU time of every benchmark for the ratios: the
-// machine is shared, and wall time mostly measures the neighbours.
-class RapportMedianes : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> medianes;  // microseconds
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
-            medianes[r.run_name.function_name] =
-                r.GetAdjustedCPUTime() * benchmark::GetTimeUnitMultiplier(benchmark::kMicrosecond) /
-                benchmark::GetTimeUnitMultiplier(r.time_unit);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 }  // namespace
 
@@ -175,12 +162,11 @@ int main(int argc, char** argv) {
 
     std::printf("\nmedianes par etape de %d points, etape / a la main:\n", POINTS);
     for (const std::string& nom : noms) {
-        const auto a = rapport.medianes.find("etape/" + nom);
-        const auto b = rapport.medianes.find("main/" + nom);
-        if (a == rapport.medianes.end() || b == rapport.medianes.end()) continue;
+        const double a = rapport.cpuMicro("etape/" + nom);
+        const double b = rapport.cpuMicro("main/" + nom);
+        if (a <= 0 || b <= 0) continue;
         std::printf("  %-10s %7.2f us (%6.1f Mpoints/s) / %7.2f us (%6.1f Mpoints/s) = %.2f\n",
-                    nom.c_str(), a->second, POINTS / a->second, b->second, POINTS / b->second,
-                    a->second / b->second);
+                    nom.c_str(), a, POINTS / a, b, POINTS / b, a / b);
     }
     return 0;
 }

@@ -22,6 +22,8 @@
 
 #include "raster/TracerSegment.h"
 
+#include "RapportMedianes.h"
+
 namespace {
 
 constexpr int LARGEUR = 1920;
@@ -158,21 +160,6 @@ bool memesPixels(Traceur a, Traceur b, const std::vector<Segment>& segments) {
     return sa.pixels == sb.pixels;
 }
 
-// Keeps the median CPU time of every benchmark for the ratios: the machine
-// is often shared, and wall time then counts the other programs too.
-class RapportMedianes : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> medianes;  // microseconds
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
-            medianes[r.run_name.function_name] =
-                r.GetAdjustedCPUTime() * benchmark::GetTimeUnitMultiplier(benchmark::kMicrosecond) /
-                benchmark::GetTimeUnitMultiplier(r.time_unit);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 }  // namespace
 
@@ -198,10 +185,10 @@ int main(int argc, char** argv) {
     const char* paires[][3] = {{"courts (2 a 20 pixels)", "BM_Courts_TracerSegment", "BM_Courts_Main"},
                                {"coupes (bouts hors surface)", "BM_Coupes_TracerSegment", "BM_Coupes_Main"}};
     for (const auto& p : paires) {
-        const auto a = rapport.medianes.find(p[1]);
-        const auto b = rapport.medianes.find(p[2]);
-        if (a == rapport.medianes.end() || b == rapport.medianes.end()) continue;
-        std::printf("  %-28s %9.1f us / %9.1f us = %.2f\n", p[0], a->second, b->second, a->second / b->second);
+        const double a = rapport.cpuMicro(p[1]);
+        const double b = rapport.cpuMicro(p[2]);
+        if (a <= 0 || b <= 0) continue;
+        std::printf("  %-28s %9.1f us / %9.1f us = %.2f\n", p[0], a, b, a / b);
     }
     return 0;
 }

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <unistd.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+// The console report, plus the median real and CPU times of every benchmark
+// so that the program can print its ratios against the hand-written loop.
+// Colours only on a terminal: logs of the test run stay plain text.
+class RapportMedianes : public benchmark::ConsoleReporter {
+public:
+    struct Temps {
+        double reel = 0.0, cpu = 0.0;  // seconds
+    };
+
+    RapportMedianes()
+        : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
+    // Keyed by the run's full name (e.g. "etape/fern", "BM_X/12/iterations:1").
+    std::map<std::string, Temps> medianes;
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) {
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
+            const double s = 1.0 / benchmark::GetTimeUnitMultiplier(r.time_unit);
+            medianes[r.run_name.str()] = {r.GetAdjustedRealTime() * s, r.GetAdjustedCPUTime() * s};
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // Median CPU time of name in microseconds, or a negative value when absent.
+    double cpuMicro(const std::string& nom) const {
+        const auto it = medianes.find(nom);
+        return it == medianes.end() ? -1.0 : it->second.cpu * 1e6;
+    }
+};
