@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -30,6 +31,20 @@ public:
             medianes[r.run_name.str()] = {r.GetAdjustedRealTime() * s, r.GetAdjustedCPUTime() * s};
         }
         ConsoleReporter::ReportRuns(runs);
+    }
+
+    // Parses the command line, with repetitions by default when it names
+    // none, and runs every registered benchmark through this report.
+    void executer(int argc, char** argv, int repetitionsParDefaut) {
+        std::vector<char*> args(argv, argv + argc);
+        bool repetitions = false;
+        for (int i = 1; i < argc; ++i)
+            repetitions |= std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0;
+        std::string parDefaut = "--benchmark_repetitions=" + std::to_string(repetitionsParDefaut);
+        if (!repetitions) args.push_back(parDefaut.data());
+        int n = static_cast<int>(args.size());
+        benchmark::Initialize(&n, args.data());
+        benchmark::RunSpecifiedBenchmarks(this);
     }
 
     // Median CPU time of name in microseconds, or a negative value when absent.

@@ -283,15 +283,8 @@ int main(int argc, char** argv) {
                     feuillesDe(FRACTINT));
     }
 
-    std::vector<char*> args(argv, argv + argc);
-    bool repetitions = false;
-    for (int i = 1; i < argc; ++i) repetitions |= std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0;
-    char parDefaut[] = "--benchmark_repetitions=5";
-    if (!repetitions) args.push_back(parDefaut);
-    int n = static_cast<int>(args.size());
-    benchmark::Initialize(&n, args.data());
     RapportMedianes rapport;
-    benchmark::RunSpecifiedBenchmarks(&rapport);
+    rapport.executer(argc, argv, 5);
 
     const struct {
         const char* nom;

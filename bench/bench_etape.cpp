@@ -149,16 +149,8 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("main/" + noms[i]).c_str(), BM_Boucle, i);
     }
 
-    std::vector<char*> args(argv, argv + argc);
-    bool repetitions = false;
-    for (int i = 1; i < argc; ++i)
-        repetitions |= std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0;
-    char parDefaut[] = "--benchmark_repetitions=10";
-    if (!repetitions) args.push_back(parDefaut);
-    int n = static_cast<int>(args.size());
-    benchmark::Initialize(&n, args.data());
     RapportMedianes rapport;
-    benchmark::RunSpecifiedBenchmarks(&rapport);
+    rapport.executer(argc, argv, 10);
 
     std::printf("\nmedianes par etape de %d points, etape / a la main:\n", POINTS);
     for (const std::string& nom : noms) {

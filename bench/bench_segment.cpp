@@ -171,15 +171,8 @@ int main(int argc, char** argv) {
     std::printf("pixels par passe: courts %zu (%zu segments), coupes %zu avant coupe (%zu segments)\n",
                 pixelsDe(courts()), courts().size(), pixelsDe(coupes()), coupes().size());
 
-    std::vector<char*> args(argv, argv + argc);
-    bool repetitions = false;
-    for (int i = 1; i < argc; ++i) repetitions |= std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0;
-    char parDefaut[] = "--benchmark_repetitions=10";
-    if (!repetitions) args.push_back(parDefaut);
-    int n = static_cast<int>(args.size());
-    benchmark::Initialize(&n, args.data());
     RapportMedianes rapport;
-    benchmark::RunSpecifiedBenchmarks(&rapport);
+    rapport.executer(argc, argv, 10);
 
     std::printf("\nmedianes (temps CPU), tracerSegment / a la main:\n");
     const char* paires[][3] = {{"courts (2 a 20 pixels)", "BM_Courts_TracerSegment", "BM_Courts_Main"},

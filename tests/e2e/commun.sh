@@ -289,3 +289,35 @@ rect_monde() {
   set -- $a $b
   echo "$1 $2 $(($3 - $1)) $(($4 - $2))"
 }
+
+# attendre_fractale NOM X0 Y0 X1 Y1: waits until at least 2000 white points
+# are drawn, every one of them inside the world box (so nothing is left of
+# the previous fractal); the screenshot is NOM.png.
+attendre_fractale() {
+  local nom=$1 boite
+  boite=$(rect_monde "$2" "$3" "$4" "$5")
+  fractale_dessinee() {
+    capture "$nom"
+    n=$(sonde "$IMG" compter FFFFFF $(zone_dessin) $(sauf_panneau))
+    dedans=$(sonde "$IMG" compter FFFFFF $boite $(sauf_panneau))
+    [ "$n" -ge 2000 ] && [ "$dedans" -eq "$n" ]
+  }
+  attendre 60 fractale_dessinee ||
+    echec "no $nom after 60 s: $n white points, $dedans where $nom lies"
+}
+
+# attendre_contours NOM: waits for blue outlines over white points, then
+# checks that the drawing holds no other colour; the screenshot is NOM.png.
+attendre_contours() {
+  local nom=$1 autres
+  contours_traces() {
+    capture "$nom"
+    bleus=$(sonde "$IMG" compter 0000FF $(zone_dessin) $(sauf_panneau))
+    blancs=$(sonde "$IMG" compter FFFFFF $(zone_dessin) $(sauf_panneau))
+    [ "$bleus" -ge 2000 ] && [ "$blancs" -ge 500 ]
+  }
+  attendre 60 contours_traces || echec "no outlines after 60 s: $bleus blue pixels, $blancs white"
+  annoncer "$bleus blue pixels, $blancs white"
+  autres=$(sonde "$IMG" autres 000000,FFFFFF,0000FF $(zone_dessin) $(sauf_panneau))
+  [ "$autres" -eq 0 ] || echec "$autres pixels are neither black, white nor blue"
+}

@@ -12,27 +12,12 @@ annoncer "'>' ten times: fern"
 for i in $(seq 10); do
   cliquer_panneau 113 13
 done
-fern_dessinee() {
-  capture fern
-  n=$(sonde "$IMG" compter FFFFFF $(zone_dessin) $(sauf_panneau))
-  dedans=$(sonde "$IMG" compter FFFFFF $(rect_monde -2.4 -0.2 2.9 10.2) $(sauf_panneau))
-  [ "$n" -ge 2000 ] && [ "$dedans" -eq "$n" ]
-}
-attendre 60 fern_dessinee || echec "no fern after 60 s: $n white points, $dedans where fern lies"
+attendre_fractale fern -2.4 -0.2 2.9 10.2
 
 annoncer "précision 5, Tracer contours"
 saisir_nombre 175 51 5
 cliquer_panneau 67 52
-contours_traces() {
-  capture contours5
-  bleus=$(sonde "$IMG" compter 0000FF $(zone_dessin) $(sauf_panneau))
-  blancs=$(sonde "$IMG" compter FFFFFF $(zone_dessin) $(sauf_panneau))
-  [ "$bleus" -ge 2000 ] && [ "$blancs" -ge 500 ]
-}
-attendre 60 contours_traces || echec "no outlines after 60 s: $bleus blue pixels, $blancs white"
-annoncer "$bleus blue pixels, $blancs white"
-autres=$(sonde "$IMG" autres 000000,FFFFFF,0000FF $(zone_dessin) $(sauf_panneau))
-[ "$autres" -eq 0 ] || echec "$autres pixels are neither black, white nor blue"
+attendre_contours contours5
 
 annoncer "précision 15: the progress window, then Annuler"
 saisir_nombre 175 51 15
