@@ -5,7 +5,7 @@
 #include "engine/TraceurIFS.h"
 #include "model/Rapport.h"
 #include "raster/Couleurs.h"
-#include "raster/TracerSegment.h"
+#include "raster/TracerCote.h"
 
 // Sections: editerTransfo, the refit (ajusterTransfo), tracerPoignees.
 //
@@ -125,28 +125,11 @@ void TraceurIFS::ajusterTransfo() {
     }
 }
 
-namespace {
-
-// True when v truncates toward zero to an int. NaN fails.
-bool tientDansInt(double v) { return v > -2147483649.0 && v < 2147483648.0; }
-
-}  // namespace
-
 void TraceurIFS::tracerPoignees(Ecran& ecran) {
     tracerReperes(ecran, poignees.sommets.data(), 3);
 
     PointPlan s[3];
     zoom.versEcranDans(poignees.sommets.data(), 3, s);
-    int X[3] = {0, 0, 0}, Y[3] = {0, 0, 0};
-    bool place[3] = {false, false, false};
-    for (int i = 0; i < 3; ++i) {
-        place[i] = tientDansInt(s[i].x) && tientDansInt(s[i].y);
-        if (place[i]) {
-            X[i] = static_cast<int>(s[i].x);
-            Y[i] = static_cast<int>(s[i].y);
-        }
-    }
-    // A handle whose pixel would not fit an int is too far to show a side.
-    if (place[0] && place[1]) tracerSegment(ecran, X[0], Y[0], X[1], Y[1], Couleurs::JAUNE);
-    if (place[0] && place[2]) tracerSegment(ecran, X[0], Y[0], X[2], Y[2], Couleurs::JAUNE);
+    tracerCote(ecran, s[0], s[1], Couleurs::JAUNE);
+    tracerCote(ecran, s[0], s[2], Couleurs::JAUNE);
 }

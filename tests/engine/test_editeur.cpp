@@ -210,6 +210,8 @@ TEST(EditeurTransfo, TracerPoignees) {
     s.effacer();
     t.poignees.sommets = {PointPlan(20, 30), PointPlan(1e300, 30), PointPlan(std::nan(""), 5)};
     t.tracerPoignees(s.ecran);
+    EXPECT_EQ(couleur(90, 30), Couleurs::JAUNE);  // side 0-1 cut at the surface's edge
+    EXPECT_EQ(couleur(20, 20), 0u);               // side 0-2 dropped
     EXPECT_TRUE(s.gardeIntacte());
     t.poignees.sommets = {PointPlan(20, 30), PointPlan(60, 30), PointPlan(3e9, -4e9)};
     t.tracerPoignees(s.ecran);
