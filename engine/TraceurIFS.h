@@ -96,6 +96,8 @@ public:
 private:
     // Screen copy reused by tracerPolygone and tracerReperes.
     std::vector<PointPlan> tamponEcran_;
+    // Its pixels, when every vertex fits an int (the usual case).
+    std::vector<int> tamponPixels_;
     // (helpers of the tracings and the editor go below, each in its section)
 
     // --- progress of both contour tracings ----------------------------------

@@ -37,10 +37,6 @@ std::vector<PointPlan> Zoom::versEcran(const PointPlan* points, int n) const {
     return ecran;
 }
 
-void Zoom::versEcranDans(const PointPlan* points, int n, PointPlan* sortie) const noexcept {
-    for (int i = 0; i < n; ++i) sortie[i] = versEcran(points[i]);
-}
-
 PointPlan Zoom::versMonde(const PointPlan& s) const noexcept {
     const double x = (s.x - xminEcran) / largeurEcran * largeur + xmin;
     const double y = inverserY ? (ymaxEcran - s.y) / hauteurEcran * hauteur + ymin

@@ -32,7 +32,9 @@ public:
     std::vector<PointPlan> versEcran(const PointPlan* points, int n) const;
 
     // The same into sortie (n points), with no allocation.
-    void versEcranDans(const PointPlan* points, int n, PointPlan* sortie) const noexcept;
+    void versEcranDans(const PointPlan* points, int n, PointPlan* sortie) const noexcept {
+        for (int i = 0; i < n; ++i) sortie[i] = versEcran(points[i]);
+    }
 
     // Screen to world, the inverse of versEcran.
     PointPlan versMonde(const PointPlan& s) const noexcept;

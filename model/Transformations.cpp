@@ -18,11 +18,6 @@ void Transformations::choisirTransfo(int i) {
     num = i;
 }
 
-void Transformations::appliquerDans(const PointPlan* source, int n,
-                                    PointPlan* sortie) const noexcept {
-    for (int i = 0; i < n; ++i) sortie[i] = image(source[i]);
-}
-
 std::vector<PointPlan> Transformations::appliquer(const PointPlan* source, int n) const {
     std::vector<PointPlan> images(static_cast<std::size_t>(n > 0 ? n : 0));
     appliquerDans(source, n, images.data());

@@ -54,7 +54,9 @@ public:
     }
 
     // sortie[i] := image of source[i], for i < n. Allocates nothing.
-    void appliquerDans(const PointPlan* source, int n, PointPlan* sortie) const noexcept;
+    void appliquerDans(const PointPlan* source, int n, PointPlan* sortie) const noexcept {
+        for (int i = 0; i < n; ++i) sortie[i] = image(source[i]);
+    }
 
     // A new list of the n images of source.
     std::vector<PointPlan> appliquer(const PointPlan* source, int n) const;
