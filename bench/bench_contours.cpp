@@ -28,24 +28,13 @@
 #include "raster/TracerSegment.h"
 
 #include "RapportMedianes.h"
+#include "SurfaceBench.h"
 
 namespace {
 
-constexpr int LARGEUR = 1920;
-constexpr int HAUTEUR = 1080;
 constexpr int FERN = 10;
 constexpr int FRACTINT = 4;
 
-struct Surface {
-    std::vector<std::uint32_t> pixels;
-    Ecran ecran;
-    Surface() : pixels(static_cast<std::size_t>(LARGEUR) * HAUTEUR, 0u) {
-        ecran.largeur = LARGEUR;
-        ecran.hauteur = HAUTEUR;
-        for (int y = 0; y < HAUTEUR; ++y) ecran.lignes.push_back(pixels.data() + static_cast<std::size_t>(y) * LARGEUR);
-    }
-    void effacer() { std::fill(pixels.begin(), pixels.end(), 0u); }
-};
 
 // Progress that is followed but never cancelled, as in the program.
 struct ProgressionMuette : Progression {

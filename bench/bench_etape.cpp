@@ -18,22 +18,12 @@
 #include "model/Hasard.h"
 
 #include "RapportMedianes.h"
+#include "SurfaceBench.h"
 
 namespace {
 
-constexpr int LARGEUR = 1920, HAUTEUR = 1080, POINTS = 1000;
+constexpr int POINTS = 1000;
 
-struct Surface {
-    std::vector<std::uint32_t> pixels =
-        std::vector<std::uint32_t>(static_cast<std::size_t>(LARGEUR) * HAUTEUR, 0u);
-    Ecran ecran;
-    Surface() {
-        ecran.largeur = LARGEUR;
-        ecran.hauteur = HAUTEUR;
-        for (int y = 0; y < HAUTEUR; ++y)
-            ecran.lignes.push_back(pixels.data() + static_cast<std::size_t>(y) * LARGEUR);
-    }
-};
 
 // The engine with fractal i current, its clear request already honoured.
 std::unique_ptr<TraceurIFS> traceurSur(int i, Surface& s) {

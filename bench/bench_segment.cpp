@@ -23,21 +23,11 @@
 #include "raster/TracerSegment.h"
 
 #include "RapportMedianes.h"
+#include "SurfaceBench.h"
 
 namespace {
 
-constexpr int LARGEUR = 1920;
-constexpr int HAUTEUR = 1080;
 
-struct Surface {
-    std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(std::size_t{LARGEUR} * HAUTEUR, 0);
-    Ecran ecran;
-    Surface() {
-        ecran.largeur = LARGEUR;
-        ecran.hauteur = HAUTEUR;
-        for (int y = 0; y < HAUTEUR; ++y) ecran.lignes.push_back(&pixels[std::size_t{LARGEUR} * y]);
-    }
-};
 
 struct Segment {
     int x1, y1, x2, y2;

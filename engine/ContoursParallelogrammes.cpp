@@ -39,8 +39,7 @@ void TraceurIFS::tracerContours2(Ecran& ecran, float tailleMin) {
                                  Parallelogramme());
     for (int i = 0; i < nbImages; ++i) {
         t.choisirTransfo(i);
-        const std::vector<PointPlan> image = t.appliquer(p0, 3);
-        for (int k = 0; k < 3; ++k) imagesParallelogramme[i].sommets[k] = image[k];
+        t.appliquerDans(p0, 3, imagesParallelogramme[i].sommets.data());
     }
 
     tracerDansParallelogramme(ecran, p0, tailleMin);

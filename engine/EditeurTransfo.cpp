@@ -1,8 +1,7 @@
-#include <cfloat>
 #include <cmath>
-#include <limits>
 
 #include "engine/TraceurIFS.h"
+#include "model/EnFloat.h"
 #include "model/Rapport.h"
 #include "raster/Couleurs.h"
 #include "raster/TracerCote.h"
@@ -50,15 +49,6 @@ void TraceurIFS::editerTransfo(int n) {
 }
 
 namespace {
-
-// Rounds to single precision; beyond the float range the result is an
-// infinity (NaN stays NaN), never an out-of-range conversion.
-float enFloat(double v) {
-    if (std::isnan(v)) return std::numeric_limits<float>::quiet_NaN();
-    if (v > FLT_MAX) return std::numeric_limits<float>::infinity();
-    if (v < -FLT_MAX) return -std::numeric_limits<float>::infinity();
-    return static_cast<float>(v);
-}
 
 // What both blocks share: it depends on the reference box alone.
 struct Reference {

@@ -7,17 +7,12 @@
 // Sections: construction, choisirFractale, the chaos game, etape.
 
 TraceurIFS::TraceurIFS() {
-    // contour, point, the library and the parallelograms are built as members.
+    // contour, point, the library and the parallelograms are built as
+    // members; the modes, the other requests, sommetSaisi (-1) and
+    // numTransfo (0) start from their initialisers, which choisirFractale
+    // leaves alone.
     zoom.inverserY = true;
     choisirFractale(0);
-    modeDefinition = false;
-    aTracerContours = false;
-    aTracerContour0 = false;
-    aTracerContours2 = false;
-    modeEdition = false;
-    sommetSaisi = -1;
-    aTracerPoignees = false;
-    numTransfo = 0;
 }
 
 TraceurIFS::~TraceurIFS() = default;
@@ -54,43 +49,31 @@ namespace {
 constexpr int POINTS_PAR_ETAPE = 1000;
 
 // The chaos game of one step: plot the point, choose a map, move the point.
-// Everything the loop reads is copied into locals first: the pixel writes
-// go through uint32_t pointers, which the compiler must otherwise assume
-// may change any int of the engine (num, nb, the surface's size).
-// Non-finite coordinates fail the bound tests and are never converted.
+// Everything the loop reads is copied into locals first (the view too):
+// the pixel writes go through uint32_t pointers, which the compiler must
+// otherwise assume may change any field of the engine (num, nb, the view,
+// the surface's size). Non-finite coordinates fail the bound tests and are
+// never converted.
 void jouerPoints(Ecran& ecran, const Zoom& zoom, Transformations& t, PointPlan& point) {
     const Transfo* const transfos = t.transfos.data();
     const int nb = t.nb;
     int num = t.num;
-
-    const double xmin = zoom.xmin, ymin = zoom.ymin;
-    const double largeur = zoom.largeur, hauteur = zoom.hauteur;
-    const double xminEcran = zoom.xminEcran, yminEcran = zoom.yminEcran;
-    const double ymaxEcran = zoom.ymaxEcran;
-    const double largeurEcran = zoom.largeurEcran, hauteurEcran = zoom.hauteurEcran;
-    const bool inverserY = zoom.inverserY;
+    const Zoom vue = zoom;
 
     const double largeurSurface = ecran.largeur;
     const double hauteurSurface = ecran.hauteur;
     std::uint32_t* const* const lignes = ecran.lignes.data();
 
-    double x = point.x, y = point.y;
+    PointPlan p = point;
     for (int k = 0; k < POINTS_PAR_ETAPE; ++k) {
-        // Same arithmetic as Zoom::versEcran.
-        const double sx = (x - xmin) / largeur * largeurEcran + xminEcran;
-        const double sy = inverserY ? ymaxEcran - (y - ymin) / hauteur * hauteurEcran
-                                    : (y - ymin) / hauteur * hauteurEcran + yminEcran;
-        if (sx >= 0 && sx < largeurSurface && sy >= 0 && sy < hauteurSurface)
-            lignes[static_cast<int>(sy)][static_cast<int>(sx)] = Couleurs::BLANC;
+        const PointPlan s = vue.versEcran(p);
+        if (s.x >= 0 && s.x < largeurSurface && s.y >= 0 && s.y < hauteurSurface)
+            lignes[static_cast<int>(s.y)][static_cast<int>(s.x)] = Couleurs::BLANC;
 
         num = Transformations::choixSelonTirage(transfos, nb, num, Hasard::tirer());
-        const Transfo& m = transfos[num];
-        const double nx = (m.a * x + m.b * y) + m.e;
-        const double ny = (m.c * x + m.d * y) + m.f;
-        x = nx;
-        y = ny;
+        p = transfos[num].image(p);
     }
-    point = PointPlan(x, y);
+    point = p;
     t.num = num;
 }
 

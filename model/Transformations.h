@@ -48,10 +48,7 @@ public:
     void choisirTransfo(int i);
 
     // Image of p under the current map.
-    PointPlan image(const PointPlan& p) const noexcept {
-        const Transfo& t = transfos[num];
-        return PointPlan((t.a * p.x + t.b * p.y) + t.e, (t.c * p.x + t.d * p.y) + t.f);
-    }
+    PointPlan image(const PointPlan& p) const noexcept { return transfos[num].image(p); }
 
     // sortie[i] := image of source[i], for i < n. Allocates nothing.
     void appliquerDans(const PointPlan* source, int n, PointPlan* sortie) const noexcept {

@@ -118,13 +118,9 @@ void TfrmQuilvane::MettreAJour() {
     TraceurIFS* t = traceur();
     if (t == nullptr) return;
     TxtNomFractale->setText(QString::fromStdString(t->fractales.nomCourant()));
-    ajusterNumTransfo(*t);
-}
-
-void TfrmQuilvane::ajusterNumTransfo(TraceurIFS& t) {
     // A map set has at least one map; never let the maximum fall below the
     // minimum 0, which would move the minimum too.
-    const int max = std::max(0, t.ifsCourant().nb - 1);
+    const int max = std::max(0, t->ifsCourant().nb - 1);
     CSpinEditNumTransfo->setMaximum(max);
     if (CSpinEditNumTransfo->Value() > max) CSpinEditNumTransfo->setValue(max);
 }
@@ -134,9 +130,8 @@ void TfrmQuilvane::ajusterNumTransfo(TraceurIFS& t) {
 void TfrmQuilvane::allerAFractale(TraceurIFS& t, int i) {
     t.fractales.numFractale = i;
     t.choisirFractale(i);
-    TxtNomFractale->setText(QString::fromStdString(t.fractales.nomCourant()));
     ButtonStopperPoints->setText(kStopper);
-    ajusterNumTransfo(t);
+    MettreAJour();
 }
 
 void TfrmQuilvane::cmdFractalePrecedenteClick() {

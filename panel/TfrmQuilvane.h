@@ -56,9 +56,6 @@ private:
     static TraceurIFS* traceur();
     // Makes fractal i current and shows it.
     void allerAFractale(TraceurIFS& t, int i);
-    // Map-number maximum := the current fractal's last map; value lowered
-    // to it when above.
-    void ajusterNumTransfo(TraceurIFS& t);
     // True, after the refusal message, while a contour is being defined.
     static bool definitionEnCours(const TraceurIFS& t);
 };

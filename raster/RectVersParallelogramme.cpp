@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "model/EnFloat.h"
+
 // The roundings are part of the contract: contour tracing by parallelograms
 // compares sizes computed from these points with a float threshold, so every
 // product and sum below is stored as written, in this order.
@@ -64,7 +66,9 @@ double distance(const PointPlan& a, const PointPlan& b) {
 
 float perimetre(const PointPlan* points, int n) {
     if (n < 1) return 0.0f;  // nothing to measure, and points[n - 1] would not exist
-    float s = static_cast<float>(distance(points[0], points[n - 1]));
-    for (int k = 0; k + 1 < n; ++k) s = static_cast<float>(s + distance(points[k], points[k + 1]));
+    // An expanding map's images outgrow the float range: their size is then
+    // infinite, never the result of an undefined conversion.
+    float s = enFloat(distance(points[0], points[n - 1]));
+    for (int k = 0; k + 1 < n; ++k) s = enFloat(s + distance(points[k], points[k + 1]));
     return s;
 }

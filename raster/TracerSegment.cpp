@@ -1,5 +1,7 @@
 #include "raster/TracerSegment.h"
 
+#include <utility>
+
 // Sections: clipping arithmetic, the clip (out of line: most segments
 // never need it), the walk.
 //
@@ -107,8 +109,8 @@ void tracerSegment(Ecran& ecran, int x1, int y1, int x2, int y2, std::uint32_t c
 
     // Walk down the rows; a horizontal segment keeps its argument order.
     if (y2 < y1) {
-        int t = x1; x1 = x2; x2 = t;
-        t = y1; y1 = y2; y2 = t;
+        std::swap(x1, x2);
+        std::swap(y1, y2);
     }
     const int sx = x2 > x1 ? 1 : -1;
     const std::uint32_t P = couleur | 0xFF000000u;

@@ -1,16 +1,14 @@
 #pragma once
 
-// Test seams for the contour tracings: an engine that records every polygon
-// it is asked to draw, a surface to draw on, a progress sink that records
-// and can cancel, and helpers to build small IFS.
+// Test seams for the engine: an engine that records every polygon it is
+// asked to draw, a progress sink that records and can cancel, and helpers
+// to build small IFS.
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "engine/Progression.h"
 #include "engine/TraceurIFS.h"
-#include "model/Rapport.h"
 
 class TraceurEnregistreur : public TraceurIFS {
 public:
@@ -27,28 +25,15 @@ public:
         polygones.push_back({std::vector<PointPlan>(points, points + nbPoints), couleur, fermer});
         if (dessiner) TraceurIFS::tracerPolygone(ecran, points, nbPoints, couleur, fermer);
     }
-
-    // Adds an IFS (seven values a..p per map) with the default window
-    // (-10, 10, -2, 13), whose base parallelogram has size 60, and makes it
-    // current.
-    void choisirIfs(const std::vector<double>& table) {
-        fractales.ajouterFractale(table.data(), static_cast<int>(table.size() / 7), "essai");
-        choisirFractale(fractales.nbFractales - 1);
-    }
 };
 
-// A black surface of its own pixels.
-struct SurfaceEssai {
-    std::vector<std::uint32_t> pixels;
-    Ecran ecran;
-    SurfaceEssai(int largeur, int hauteur)
-        : pixels(static_cast<std::size_t>(largeur) * static_cast<std::size_t>(hauteur), 0u) {
-        ecran.largeur = largeur;
-        ecran.hauteur = hauteur;
-        for (int y = 0; y < hauteur; ++y)
-            ecran.lignes.push_back(pixels.data() + static_cast<std::size_t>(y) * largeur);
-    }
-};
+// Adds an IFS (seven values a..p per map) with the default window
+// (-10, 10, -2, 13), whose base parallelogram has size 60, and makes it
+// current.
+inline void choisirIfs(TraceurIFS& t, const std::vector<double>& table) {
+    t.fractales.ajouterFractale(table.data(), static_cast<int>(table.size() / 7), "essai");
+    t.choisirFractale(t.fractales.nbFractales - 1);
+}
 
 // Records the calls; answers "cancel" from the avancer call number
 // annulerAuAppel on (1-based; 0 never cancels).
@@ -70,24 +55,6 @@ public:
         return annulerAuAppel == 0 || avancers < annulerAuAppel;
     }
     void terminer() override { ++terminers; }
-};
-
-// Counts the messages shown while it lives.
-class CompteurMessages {
-public:
-    std::vector<std::string> textes;
-    CompteurMessages() {
-        ancien_ = definirRapporteur([this](const std::string& texte, const std::string&, BoutonsMessage) {
-            textes.push_back(texte);
-            return ReponseMessage::Ok;
-        });
-    }
-    ~CompteurMessages() { definirRapporteur(ancien_); }
-    CompteurMessages(const CompteurMessages&) = delete;
-    CompteurMessages& operator=(const CompteurMessages&) = delete;
-
-private:
-    Rapporteur ancien_;
 };
 
 // The map p -> s * p + (e, f), weight 0.1.

@@ -8,6 +8,8 @@
 #include <limits>
 
 #include "TraceurEnregistreur.h"
+#include "model/EnregistreurMessages.h"
+#include "raster/SurfaceGardee.h"
 #include "raster/Couleurs.h"
 
 namespace {
@@ -20,7 +22,7 @@ struct Similitude {
 class ContoursParallelogrammes : public ::testing::Test {
 protected:
     TraceurEnregistreur traceur;
-    SurfaceEssai surface{160, 120};
+    SurfaceGardee surface{160, 120};
 
     void tracer(float tailleMin) { traceur.tracerContours2(surface.ecran, tailleMin); }
 
@@ -52,7 +54,7 @@ protected:
             const auto c = similitude(t.s, t.ox, t.oy);
             table.insert(table.end(), c.begin(), c.end());
         }
-        traceur.choisirIfs(table);
+        choisirIfs(traceur, table);
     }
 
     static void proches(const std::vector<PointPlan>& a, const std::vector<PointPlan>& b) {
@@ -65,13 +67,13 @@ protected:
 };
 
 TEST_F(ContoursParallelogrammes, MoinsDeTroisSommetsNeDessineRienEtNeDitRien) {
-    CompteurMessages messages;
+    EnregistreurMessages messages;
     ProgressionEssai suivi;
     traceur.progression = &suivi;
     traceur.contour.nbPoints = 2;
     tracer(5.5f);
     EXPECT_TRUE(traceur.polygones.empty());
-    EXPECT_TRUE(messages.textes.empty());
+    EXPECT_TRUE(messages.messages.empty());
     EXPECT_EQ(suivi.commencers, 0);
 }
 
@@ -195,7 +197,7 @@ TEST_F(ContoursParallelogrammes, UneCarteQuiNeRetrecitPasSArreteALaBorne) {
         SCOPED_TRACE(c.nom);
         TraceurEnregistreur t;
         t.dessiner = true;  // the real primitive must cope with what it gets
-        t.choisirIfs(c.carte);
+        choisirIfs(t, c.carte);
         t.tracerContours2(surface.ecran, 5.5f);
         ASSERT_EQ(t.polygones.size(), 1u);
         if (c.verifier)

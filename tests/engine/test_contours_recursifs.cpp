@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "TraceurEnregistreur.h"
+#include "raster/SurfaceGardee.h"
 #include "raster/Couleurs.h"
 
 namespace {
@@ -29,7 +30,7 @@ const std::vector<double> QUATRE_CARTES = concatener({
 class ContoursRecursifs : public ::testing::Test {
 protected:
     TraceurEnregistreur traceur;
-    SurfaceEssai surface{200, 150};
+    SurfaceGardee surface{200, 150};
 
     void tracer(int niveau) {
         traceur.tracerContours(surface.ecran, traceur.contour.points.get(), traceur.contour.nbPoints,
@@ -58,7 +59,7 @@ protected:
 };
 
 TEST_F(ContoursRecursifs, NiveauxUnEtDeuxAppliquentLaPremiereCarteChoisieDAbord) {
-    traceur.choisirIfs(TROIS_CARTES);
+    choisirIfs(traceur, TROIS_CARTES);
 
     tracer(1);
     ASSERT_EQ(traceur.polygones.size(), 3u);
@@ -80,7 +81,7 @@ TEST_F(ContoursRecursifs, NiveauxUnEtDeuxAppliquentLaPremiereCarteChoisieDAbord)
 }
 
 TEST_F(ContoursRecursifs, NiveauTroisQuatreCartesDessineSoixanteQuatreQuadrilateres) {
-    traceur.choisirIfs(QUATRE_CARTES);
+    choisirIfs(traceur, QUATRE_CARTES);
     traceur.dessiner = true;
     traceur.zoom.definirEcran(0, surface.ecran.largeur, 0, surface.ecran.hauteur);
     tracer(3);
@@ -96,15 +97,17 @@ TEST_F(ContoursRecursifs, NiveauTroisQuatreCartesDessineSoixanteQuatreQuadrilate
     EXPECT_EQ(traceur.ifsCourant().num, 3);
 
     int bleus = 0;
-    for (std::uint32_t px : surface.pixels) {
-        EXPECT_TRUE(px == 0u || px == 0xFF0000FFu) << std::hex << px;
-        bleus += px != 0u;
-    }
+    for (int y = 0; y < surface.ecran.hauteur; ++y)
+        for (int x = 0; x < surface.ecran.largeur; ++x) {
+            const std::uint32_t px = surface.pixel(x, y);
+            EXPECT_TRUE(px == 0u || px == 0xFF0000FFu) << std::hex << px;
+            bleus += px != 0u;
+        }
     EXPECT_GT(bleus, 0);
 }
 
 TEST_F(ContoursRecursifs, NiveauNulOuNegatifDessineLeContourLuiMeme) {
-    traceur.choisirIfs(TROIS_CARTES);
+    choisirIfs(traceur, TROIS_CARTES);
     for (int niveau : {0, -1, -7}) {
         traceur.polygones.clear();
         tracer(niveau);
@@ -116,7 +119,7 @@ TEST_F(ContoursRecursifs, NiveauNulOuNegatifDessineLeContourLuiMeme) {
 }
 
 TEST_F(ContoursRecursifs, SansCarteOuSansCoteRienNEstDessine) {
-    traceur.choisirIfs(TROIS_CARTES);
+    choisirIfs(traceur, TROIS_CARTES);
     traceur.contour.nbPoints = 1;
     tracer(2);
     EXPECT_TRUE(traceur.polygones.empty());
@@ -129,7 +132,7 @@ TEST_F(ContoursRecursifs, SansCarteOuSansCoteRienNEstDessine) {
 }
 
 TEST_F(ContoursRecursifs, ProgressionEtAnnulation) {
-    traceur.choisirIfs(QUATRE_CARTES);
+    choisirIfs(traceur, QUATRE_CARTES);
     ProgressionEssai suivi;
     traceur.progression = &suivi;
     tracer(8);  // 65 536 polygons

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "TraceurEnregistreur.h"
 #include "engine/TraceurIFS.h"
 #include "model/EnregistreurMessages.h"
 #include "model/Hasard.h"
@@ -36,12 +37,6 @@ public:
         TraceurIFS::tracerPolygone(ecran, points, nbPoints, couleur, fermer);
     }
 };
-
-// Registers table (n maps, default window) and makes it current.
-void choisirIfs(TraceurIFS& t, const std::vector<double>& table) {
-    t.fractales.ajouterFractale(table.data(), static_cast<int>(table.size() / 7), "essai");
-    t.choisirFractale(t.fractales.nbFractales - 1);
-}
 
 // One map that sends the whole plane to (1000, 1000), far off the window:
 // only the point an etape starts from can be plotted.
