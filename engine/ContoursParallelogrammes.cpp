@@ -23,12 +23,11 @@ void TraceurIFS::tracerContours2(Ecran& ecran, float tailleMin) {
     zoom.definirEcran(0, ecran.largeur, 0, ecran.hauteur);
     commencerTrace_(0.0);
 
-    const MonRectangle r(fractales.fenetres[fractales.numFractale]);
+    const Fenetre& f = fractales.fenetres[fractales.numFractale];
+    const MonRectangle r(f);
     rvpReference.definirRectangle(r.x, r.y, r.largeur, r.hauteur);
-    // Sums in 64 bits: equal to the int sums whenever those exist.
-    const double xFin = static_cast<double>(static_cast<std::int64_t>(r.x) + r.largeur);
-    const double yFin = static_cast<double>(static_cast<std::int64_t>(r.y) + r.hauteur);
-    const PointPlan p0[3] = {PointPlan(r.x, r.y), PointPlan(xFin, r.y), PointPlan(r.x, yFin)};
+    // The far corners straight from the window: x + largeur could round.
+    const PointPlan p0[3] = {PointPlan(r.x, r.y), PointPlan(f.xmax, r.y), PointPlan(r.x, f.ymax)};
     rvpContour.definirRectangle(r.x, r.y, r.largeur, r.hauteur);
     rvpContour.chargerPoints(contour.points.get(), contour.nbPoints);
     contourImage.assign(static_cast<std::size_t>(contour.nbPoints), PointPlan());

@@ -2,10 +2,10 @@
 
 #include "model/FractalesCollection.h"
 
-// An axis-aligned rectangle with integer corners; (x, y) is its lower-left
-// corner, y growing upwards.
+// An axis-aligned rectangle; (x, y) is its lower-left corner, y growing
+// upwards. Built from a window, its corners are exact for integer windows.
 struct MonRectangle {
-    int x = 0, y = 0, largeur = 0, hauteur = 0;
+    double x = 0, y = 0, largeur = 0, hauteur = 0;
 
     MonRectangle() = default;
     explicit MonRectangle(const Fenetre& f)

@@ -1,5 +1,8 @@
 #include "model/FractalesCollection.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "model/BibliothequeFractales.h"
 #include "model/Rapport.h"
 
@@ -14,17 +17,41 @@ void FractalesCollection::ajouterFractale(const double* table, int n, const std:
     ajouter(std::make_unique<Transformations>(table, n), nom, xmin, xmax, ymin, ymax);
 }
 
+namespace {
+std::uint64_t prochainIdentifiant = 1;
+}
+
 void FractalesCollection::ajouter(std::unique_ptr<Transformations> t, const std::string& nom,
-                                  int xmin, int xmax, int ymin, int ymax) {
-    if (nbFractales == MAX_NB_FRACTALES) {
+                                  double xmin, double xmax, double ymin, double ymax) {
+    if (nbFractales >= MAX_NB_FRACTALES) {
         signaler("nbFractales==MAX_NB_FRACTALES", "Erreur(FractalesCollection)");
         return;  // t is released here
     }
-    const int k = nbFractales;
-    ifs[k] = std::move(t);
-    noms[k] = nom;
-    fenetres[k] = Fenetre{xmin, xmax, ymin, ymax};
-    nbFractales = k + 1;
+    ifs.push_back(std::move(t));
+    noms.push_back(nom);
+    fenetres.push_back(Fenetre{xmin, xmax, ymin, ymax});
+    identifiants.push_back(prochainIdentifiant++);
+    nbFractales = static_cast<int>(ifs.size());
+}
+
+void FractalesCollection::remplacer(int i, std::unique_ptr<Transformations> t,
+                                    const Fenetre& fenetre) {
+    if (i < 0 || i >= nbFractales || !t) return;
+    ifs[i] = std::move(t);
+    fenetres[i] = fenetre;
+    identifiants[i] = prochainIdentifiant++;
+}
+
+int FractalesCollection::chercher(const std::string& nom) const {
+    auto egaux = [](const std::string& u, const std::string& v) {
+        return u.size() == v.size() &&
+               std::equal(u.begin(), u.end(), v.begin(), [](unsigned char x, unsigned char y) {
+                   return std::tolower(x) == std::tolower(y);
+               });
+    };
+    for (int i = 0; i < nbFractales; ++i)
+        if (egaux(noms[i], nom)) return i;
+    return -1;
 }
 
 std::string FractalesCollection::nomCourant() const { return noms[numFractale]; }

@@ -1,16 +1,20 @@
 #pragma once
 
-#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "model/Transformations.h"
 
-constexpr int MAX_NB_FRACTALES = 30;
+// The library's capacity: the built-in entries plus what files bring. Large
+// enough for any published collection; past it, ajouter refuses and says so.
+constexpr int MAX_NB_FRACTALES = 10000;
 
-// A fractal's default window, in world coordinates.
+// A fractal's default window, in world coordinates. The built-in entries
+// have integer corners; entries read from files may have any.
 struct Fenetre {
-    int xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+    double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
 };
 
 // The library of named IFS, built once with the fourteen built-in entries.
@@ -19,10 +23,15 @@ public:
     FractalesCollection();
 
     int numFractale = 0;  // current fractal
-    std::array<std::unique_ptr<Transformations>, MAX_NB_FRACTALES> ifs;
-    std::array<std::string, MAX_NB_FRACTALES> noms;
+    // nbFractales entries each (the vectors never hold more).
+    std::vector<std::unique_ptr<Transformations>> ifs;
+    std::vector<std::string> noms;
     int nbFractales = 0;
-    std::array<Fenetre, MAX_NB_FRACTALES> fenetres{};
+    std::vector<Fenetre> fenetres;
+    // A serial number per entry, new whenever an entry is added or replaced:
+    // what is kept about an entry elsewhere (its history, its view) is keyed
+    // by it and dropped when it changes.
+    std::vector<std::uint64_t> identifiants;
 
     // Adds a copy of table (n maps) under nom with the default window
     // (-10, 10, -2, 13).
@@ -33,7 +42,14 @@ public:
     // Takes t; a full library reports "nbFractales==MAX_NB_FRACTALES" and
     // drops t.
     void ajouter(std::unique_ptr<Transformations> t, const std::string& nom,
-                 int xmin, int xmax, int ymin, int ymax);
+                 double xmin, double xmax, double ymin, double ymax);
+
+    // Puts t and its window in place of entry i (0 <= i < nbFractales), under
+    // a new identifier.
+    void remplacer(int i, std::unique_ptr<Transformations> t, const Fenetre& fenetre);
+
+    // Index of the entry named nom, letter case aside, or -1.
+    int chercher(const std::string& nom) const;
 
     // A copy of the current fractal's name.
     std::string nomCourant() const;

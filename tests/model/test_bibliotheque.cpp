@@ -38,11 +38,11 @@ TEST(Bibliotheque, NomsNombresDeTransfosEtFenetres) {
         EXPECT_EQ(static_cast<int>(c.ifs[i]->transfos.size()), attendu[i].nb);
         EXPECT_EQ(c.ifs[i]->num, 0);
         const Fenetre f = c.fenetres[i];
-        const std::vector<int> fenetre = {f.xmin, f.xmax, f.ymin, f.ymax};
-        EXPECT_EQ(fenetre, (i < 13 ? std::vector<int>{-10, 10, -2, 13}
-                                   : std::vector<int>{-7, 7, 1, 8}));
+        const std::vector<double> fenetre = {f.xmin, f.xmax, f.ymin, f.ymax};
+        EXPECT_EQ(fenetre, (i < 13 ? std::vector<double>{-10, 10, -2, 13}
+                                   : std::vector<double>{-7, 7, 1, 8}));
     }
-    for (int i = 14; i < MAX_NB_FRACTALES; ++i) EXPECT_EQ(c.noms[i], "");
+    EXPECT_EQ(c.noms.size(), 14u);
 }
 
 TEST(Bibliotheque, CoefficientsExacts) {

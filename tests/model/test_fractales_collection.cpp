@@ -30,18 +30,34 @@ TEST(FractalesCollection, AjouterAvecEtSansFenetre) {
     EXPECT_EQ(&c.courante(), c.ifs[15].get());
 }
 
-TEST(FractalesCollection, LaTrenteEtUniemeEstRefusee) {
+TEST(FractalesCollection, AuDelaDeLaCapaciteRefusee) {
     FractalesCollection c;
     EnregistreurMessages messages;
     for (int i = c.nbFractales; i < MAX_NB_FRACTALES; ++i)
         c.ajouterFractale(UNE_CARTE, 1, "f" + std::to_string(i));
-    ASSERT_EQ(c.nbFractales, 30);
+    ASSERT_EQ(c.nbFractales, MAX_NB_FRACTALES);
     EXPECT_TRUE(messages.messages.empty());
 
     c.ajouter(std::make_unique<Transformations>(UNE_CARTE, 1), "de trop", 0, 1, 0, 1);
-    EXPECT_EQ(c.nbFractales, 30);
-    EXPECT_EQ(c.noms[29], "f29");
+    EXPECT_EQ(c.nbFractales, MAX_NB_FRACTALES);
+    EXPECT_EQ(c.noms.back(), "f" + std::to_string(MAX_NB_FRACTALES - 1));
     EXPECT_EQ(messages.messages,
               EnregistreurMessages::fois(1, "nbFractales==MAX_NB_FRACTALES",
                                          "Erreur(FractalesCollection)"));
+}
+
+TEST(FractalesCollection, RemplacerChangeLIdentifiantEtChercherIgnoreLaCasse) {
+    FractalesCollection c;
+    const auto avant = c.identifiants;
+    EXPECT_EQ(c.chercher("FERN"), c.chercher("fern"));
+    const int i = c.chercher("Fern");
+    ASSERT_GE(i, 0);
+    EXPECT_EQ(c.chercher("absente"), -1);
+    c.remplacer(i, std::make_unique<Transformations>(UNE_CARTE, 1), Fenetre{0.5, 1.5, -1, 1});
+    EXPECT_NE(c.identifiants[i], avant[i]);
+    EXPECT_EQ(c.fenetres[i].xmin, 0.5);
+    EXPECT_EQ(c.ifs[i]->nb, 1);
+    for (int k = 0; k < c.nbFractales; ++k) {
+        if (k != i) EXPECT_EQ(c.identifiants[k], avant[k]);
+    }
 }
