@@ -6,9 +6,13 @@
 #include <algorithm>
 #include <iterator>
 
+#include <QAction>
+
 #include "app/TForm1.h"
 #include "engine/TraceurIFS.h"
 #include "model/Rapport.h"
+#include "panel/Commandes.h"
+#include "panel/MenuPrincipal.h"
 #include "platform/Bouton.h"
 #include "platform/CadreGroupe.h"
 #include "platform/ChampTexte.h"
@@ -44,19 +48,26 @@ TfrmQuilvane::TfrmQuilvane(QWidget* parent) : Forme(parent) {
     police.setPointSize(8);
     setFont(police);
 
-    // Outer 246 x 176 with the usual frame: the client area is 238 x 149.
+    // The menu bar on top, then the client area, 238 x 149 (outer 246 x 176
+    // with the usual frame), where the controls keep their places.
+    menu = new MenuPrincipal(this);
+    const int hauteurMenu = menu->sizeHint().height();
+    menu->setGeometry(0, 0, 238, hauteurMenu);
+    zoneClient = new QWidget(this);
+    zoneClient->setObjectName(QStringLiteral("zoneClient"));
+    zoneClient->setGeometry(0, hauteurMenu, 238, 149);
     move(208, 276);
-    resize(238, 149);
+    resize(238, hauteurMenu + 149);
 
-    CSpinEditNumTransfo = nommer(new SpinEdit(this, 136, 118, 33, 22, 0, 15, 1),
+    CSpinEditNumTransfo = nommer(new SpinEdit(zoneClient, 136, 118, 33, 22, 0, 15, 1),
                                  "CSpinEditNumTransfo");
     cmdModifierFractale =
-        nommer(new Bouton(this, 16, 120, 113, 17, QStringLiteral("Modifier l'élément n°")),
+        nommer(new Bouton(zoneClient, 16, 120, 113, 17, QStringLiteral("Modifier l'élément n°")),
                "cmdModifierFractale");
-    ButtonStopperPoints = nommer(new Bouton(this, 128, 8, 97, 17, kStopper), "ButtonStopperPoints");
-    TxtNomFractale = nommer(new ChampTexte(this, 24, 4, 81, 21, QStringLiteral("crystal")),
+    ButtonStopperPoints = nommer(new Bouton(zoneClient, 128, 8, 97, 17, kStopper), "ButtonStopperPoints");
+    TxtNomFractale = nommer(new ChampTexte(zoneClient, 24, 4, 81, 21, QStringLiteral("crystal")),
                             "TxtNomFractale");
-    GroupBox1 = nommer(new CadreGroupe(this, 15, 26, 193, 87, QStringLiteral("Contours")),
+    GroupBox1 = nommer(new CadreGroupe(zoneClient, 15, 26, 193, 87, QStringLiteral("Contours")),
                        "GroupBox1");
     Label1 = nommer(new Etiquette(GroupBox1, 104, 16, 45, 13, QStringLiteral("précision:")),
                     "Label1");
@@ -76,11 +87,11 @@ TfrmQuilvane::TfrmQuilvane(QWidget* parent) : Forme(parent) {
         nommer(new Bouton(GroupBox1, 8, 65, 89, 18, QStringLiteral("définir contours")),
                "ButtonDefinirContour0");
     ButtonDefinirContour0->setToolTip(QStringLiteral("définir contours au niveau 0"));
-    cmdFractalePrecedente = nommer(new Bouton(this, 8, 4, 17, 17, QStringLiteral("<")),
+    cmdFractalePrecedente = nommer(new Bouton(zoneClient, 8, 4, 17, 17, QStringLiteral("<")),
                                    "cmdFractalePrecedente");
-    cmdFractaleSuivante = nommer(new Bouton(this, 105, 5, 17, 17, QStringLiteral(">")),
+    cmdFractaleSuivante = nommer(new Bouton(zoneClient, 105, 5, 17, 17, QStringLiteral(">")),
                                  "cmdFractaleSuivante");
-    cmdHein = nommer(new Bouton(this, 208, 128, 25, 17, QStringLiteral("?")), "cmdHein");
+    cmdHein = nommer(new Bouton(zoneClient, 208, 128, 25, 17, QStringLiteral("?")), "cmdHein");
 
     // Tab order: the panel's controls, the group box's in its place.
     QWidget* const ordre[] = {
@@ -106,6 +117,13 @@ TfrmQuilvane::TfrmQuilvane(QWidget* parent) : Forme(parent) {
     connect(cmdModifierFractale, &QPushButton::clicked, this,
             &TfrmQuilvane::cmdModifierFractaleClick);
     connect(cmdHein, &QPushButton::clicked, this, &TfrmQuilvane::cmdHeinClick);
+
+    connect(menu->quitter, &QAction::triggered, this, &TfrmQuilvane::close);
+    connect(menu->aPropos, &QAction::triggered, this, &TfrmQuilvane::cmdHeinClick);
+    connecterCommandesFichier(*this, *menu);
+    connecterCommandesImage(*this, *menu);
+    connecterCommandesEdition(*this, *menu);
+    connecterCommandesAffichage(*this, *menu);
 }
 
 TraceurIFS* TfrmQuilvane::traceur() {

@@ -5,6 +5,7 @@
 class Bouton;
 class CadreGroupe;
 class ChampTexte;
+class MenuPrincipal;
 class Etiquette;
 class SpinEdit;
 class TraceurIFS;
@@ -20,6 +21,10 @@ public:
 
     // Shows the current fractal's name and fits the map-number spin edit.
     void MettreAJour();
+
+    // The menu bar above the client area, which holds the controls.
+    MenuPrincipal* menu;
+    QWidget* zoneClient;
 
     // Controls, owned by the form through Qt's parent links.
     SpinEdit* CSpinEditNumTransfo;

@@ -69,9 +69,14 @@ nettoyer() {
   arreter_pid "$OPENBOX_PID"
   arreter_pid "$XVFB_PID"
   wait 2>/dev/null
-  if [ -s "$E2E_SHOTS/quilvane.log" ] && [ "$statut" -ne 0 ]; then
-    echo "--- program output (last lines):" >&2
-    tail -n 40 "$E2E_SHOTS/quilvane.log" >&2
+  if [ "$statut" -ne 0 ]; then
+    local f
+    for f in quilvane.log quilvane-stderr.log; do
+      if [ -s "$E2E_SHOTS/$f" ]; then
+        echo "--- $f (last lines):" >&2
+        tail -n 40 "$E2E_SHOTS/$f" >&2
+      fi
+    done
   fi
   rm -rf "$E2E_TMP"
   echo "screenshots: $E2E_SHOTS"
@@ -104,7 +109,9 @@ demarrer_x() {
 
 # --- the program ---------------------------------------------------------------
 
-# Starts the program in the background; its exit status lands in a file.
+# lancer_quilvane [ARGS...]: starts the program in the background with ARGS;
+# its exit status lands in a file, its output in quilvane.log and its error
+# output in quilvane-stderr.log.
 # Leak detection is off for the program alone: by design it ends through
 # exit() from inside its render loop with every window and the engine still
 # alive, and Qt's X11 plugin and fontconfig keep caches until then; the core's
@@ -116,7 +123,7 @@ lancer_quilvane() {
     QT_QPA_PLATFORM=xcb \
       ASAN_OPTIONS=detect_leaks=0:abort_on_error=0 \
       UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-      "$QUILVANE" >"$E2E_SHOTS/quilvane.log" 2>&1 </dev/null &
+      "$QUILVANE" "$@" >"$E2E_SHOTS/quilvane.log" 2>"$E2E_SHOTS/quilvane-stderr.log" </dev/null &
     echo $! >"$E2E_TMP/quilvane.pid"
     wait $!
     echo $? >"$E2E_TMP/quilvane.statut"
@@ -142,11 +149,15 @@ attendre_fin() {
   QUILVANE_PID=""
 }
 
-# Fails when the sanitizers reported anything.
+# Fails when the sanitizers reported anything, or when the program wrote
+# anything at all on its error output: it prints nothing there in normal use.
 verifier_journal() {
   if grep -E -q 'runtime error|AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer' \
-    "$E2E_SHOTS/quilvane.log"; then
-    echec "the sanitizers reported an error (see quilvane.log)"
+    "$E2E_SHOTS/quilvane.log" "$E2E_SHOTS/quilvane-stderr.log"; then
+    echec "the sanitizers reported an error (see quilvane-stderr.log)"
+  fi
+  if [ -s "$E2E_SHOTS/quilvane-stderr.log" ]; then
+    echec "the program wrote on stderr: $(head -n 3 "$E2E_SHOTS/quilvane-stderr.log")"
   fi
 }
 
@@ -168,8 +179,10 @@ geometrie() {
 }
 
 # Sets DESSIN and PANNEAU to the two windows' ids, told apart by size (the
-# drawing window is maximized, the panel is small), and their client
-# geometries in DX DY DW DH and PX PY PW PH.
+# drawing window is maximized, the panel is small), the drawing window's
+# client geometry in DX DY DW DH, the panel's client area under its menu bar
+# (238 x 149, where the controls are) in PX PY PW PH, and the menu bar's
+# height in PMENU.
 identifier_fenetres() {
   DESSIN=""
   PANNEAU=""
@@ -182,7 +195,8 @@ identifier_fenetres() {
       DX=$1 DY=$2 DW=$3 DH=$4
     elif [ "$3" -ge 150 ] && [ "$3" -le 400 ]; then
       PANNEAU=$id
-      PX=$1 PY=$2 PW=$3 PH=$4
+      PMENU=$(($4 - 149))
+      PX=$1 PY=$(($2 + PMENU)) PW=$3 PH=149
     fi
   done
   [ -n "$DESSIN" ] && [ -n "$PANNEAU" ]
@@ -263,9 +277,10 @@ zone_dessin() {
   echo "$DX $DY $DW $DH"
 }
 
-# The panel with a margin for openbox's frame, as a "sauf" clause.
+# The panel with its menu bar and a margin for openbox's frame, as a "sauf"
+# clause.
 sauf_panneau() {
-  echo "sauf $((PX - 8)) $((PY - 32)) $((PW + 16)) $((PH + 40))"
+  echo "sauf $((PX - 8)) $((PY - PMENU - 32)) $((PW + 16)) $((PH + PMENU + 40))"
 }
 
 # --- the view ----------------------------------------------------------------------

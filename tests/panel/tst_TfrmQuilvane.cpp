@@ -13,6 +13,7 @@
 #include "app/TForm1.h"
 #include "engine/TraceurIFS.h"
 #include "model/Rapport.h"
+#include "panel/MenuPrincipal.h"
 #include "panel/TfrmQuilvane.h"
 #include "platform/Bouton.h"
 #include "platform/ChampTexte.h"
@@ -120,11 +121,11 @@ void TestPanneau::disposition_data() {
         QTest::newRow(nom) << QString::fromLatin1(parent) << QRect(l, h, w, ht)
                            << QString::fromUtf8(texte);
     };
-    ligne("CSpinEditNumTransfo", "frmQuilvane", 136, 118, 33, 22, "1");
-    ligne("cmdModifierFractale", "frmQuilvane", 16, 120, 113, 17, "Modifier l'élément n°");
-    ligne("ButtonStopperPoints", "frmQuilvane", 128, 8, 97, 17, "Stopper les points");
-    ligne("TxtNomFractale", "frmQuilvane", 24, 4, 81, 21, "crystal");
-    ligne("GroupBox1", "frmQuilvane", 15, 26, 193, 87, "Contours");
+    ligne("CSpinEditNumTransfo", "zoneClient", 136, 118, 33, 22, "1");
+    ligne("cmdModifierFractale", "zoneClient", 16, 120, 113, 17, "Modifier l'élément n°");
+    ligne("ButtonStopperPoints", "zoneClient", 128, 8, 97, 17, "Stopper les points");
+    ligne("TxtNomFractale", "zoneClient", 24, 4, 81, 21, "crystal");
+    ligne("GroupBox1", "zoneClient", 15, 26, 193, 87, "Contours");
     ligne("Label1", "GroupBox1", 104, 16, 45, 13, "précision:");
     ligne("Label2", "GroupBox1", 104, 40, 71, 13, "Taille minimale:");
     ligne("TrackBarTailleMin", "GroupBox1", 104, 56, 81, 17, "");
@@ -132,9 +133,9 @@ void TestPanneau::disposition_data() {
     ligne("BoutonTracerContour", "GroupBox1", 8, 16, 89, 20, "Tracer contours");
     ligne("BouttonTracerContour2", "GroupBox1", 8, 40, 89, 20, "Tracer contours2");
     ligne("ButtonDefinirContour0", "GroupBox1", 8, 65, 89, 18, "définir contours");
-    ligne("cmdFractalePrecedente", "frmQuilvane", 8, 4, 17, 17, "<");
-    ligne("cmdFractaleSuivante", "frmQuilvane", 105, 5, 17, 17, ">");
-    ligne("cmdHein", "frmQuilvane", 208, 128, 25, 17, "?");
+    ligne("cmdFractalePrecedente", "zoneClient", 8, 4, 17, 17, "<");
+    ligne("cmdFractaleSuivante", "zoneClient", 105, 5, 17, 17, ">");
+    ligne("cmdHein", "zoneClient", 208, 128, 25, 17, "?");
 }
 
 void TestPanneau::disposition() {
@@ -165,7 +166,10 @@ void TestPanneau::reglagesEtBulle() {
     TfrmQuilvane neuf;
     QCOMPARE(neuf.windowTitle(), QStringLiteral("Quilvane"));
     QCOMPARE(neuf.pos(), QPoint(208, 276));
-    QCOMPARE(neuf.size(), QSize(238, 149));
+    // The client area under the menu bar keeps the window's original size.
+    QCOMPARE(neuf.zoneClient->size(), QSize(238, 149));
+    QCOMPARE(neuf.zoneClient->pos(), QPoint(0, neuf.menu->height()));
+    QCOMPARE(neuf.size(), QSize(238, neuf.menu->height() + 149));
     QCOMPARE(neuf.font().pointSize(), 8);
     QCOMPARE(neuf.font().styleHint(), QFont::SansSerif);
     QVERIFY(!neuf.isVisible());

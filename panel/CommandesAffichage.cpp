@@ -1,0 +1,3 @@
+#include "panel/Commandes.h"
+
+void connecterCommandesAffichage(TfrmQuilvane&, MenuPrincipal&) {}

@@ -1,0 +1,53 @@
+#include "panel/MenuPrincipal.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace {
+// Shortcuts act from any window of the program: the drawing window holds the
+// focus most of the time, and the panel is small.
+QAction* action(QMenu* menu, const char* texte, const QList<QKeySequence>& raccourcis = {}) {
+    QAction* a = menu->addAction(QString::fromUtf8(texte));
+    a->setShortcuts(raccourcis);
+    a->setShortcutContext(Qt::ApplicationShortcut);
+    return a;
+}
+}  // namespace
+
+MenuPrincipal::MenuPrincipal(QWidget* parent) : QMenuBar(parent) {
+    setObjectName(QStringLiteral("menuPrincipal"));
+    // Inside the panel, never the desktop's global menu: the panel's layout
+    // counts on it.
+    setNativeMenuBar(false);
+
+    menuFichier = addMenu(QStringLiteral("&Fichier"));
+    nouvelleFractale = action(menuFichier, "&Nouvelle fractale", {QKeySequence(Qt::CTRL | Qt::Key_N)});
+    ouvrir = action(menuFichier, "&Ouvrir…", {QKeySequence(Qt::CTRL | Qt::Key_O)});
+    menuFichier->addSeparator();
+    enregistrer = action(menuFichier, "&Enregistrer", {QKeySequence(Qt::CTRL | Qt::Key_S)});
+    enregistrerSous = action(menuFichier, "Enregistrer &sous…",
+                             {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
+    enregistrerFractaleSous = action(menuFichier, "Enregistrer la &fractale sous…");
+    exporterImage = action(menuFichier, "E&xporter l'image…", {QKeySequence(Qt::CTRL | Qt::Key_E)});
+    menuFichier->addSeparator();
+    quitter = action(menuFichier, "&Quitter", {QKeySequence(Qt::CTRL | Qt::Key_Q)});
+
+    menuEdition = addMenu(QStringLiteral("É&dition"));
+    annuler = action(menuEdition, "&Annuler", {QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    retablir = action(menuEdition, "&Rétablir",
+                      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                       QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    menuEdition->addSeparator();
+    transformations = action(menuEdition, "&Transformations…", {QKeySequence(Qt::CTRL | Qt::Key_T)});
+
+    menuAffichage = addMenu(QStringLiteral("&Affichage"));
+    // Ctrl+= too: on many layouts "+" needs Shift.
+    zoomAvant = action(menuAffichage, "Zoom a&vant",
+                       {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    zoomArriere = action(menuAffichage, "Zoom a&rrière", {QKeySequence(Qt::CTRL | Qt::Key_Minus)});
+    vueOrigine = action(menuAffichage, "Vue d'&origine", {QKeySequence(Qt::Key_Home)});
+
+    menuAide = addMenu(QStringLiteral("Ai&de"));
+    raccourcis = action(menuAide, "&Raccourcis clavier");
+    aPropos = action(menuAide, "À &propos de Quilvane");
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QMenuBar>
+
+class QAction;
+class QMenu;
+
+// The panel's menu bar: every command beyond the panel's own controls. Its
+// shortcuts work in every window of the program; each group of commands
+// connects its actions in its own file (panel/Commandes.h).
+class MenuPrincipal : public QMenuBar {
+    Q_OBJECT
+public:
+    explicit MenuPrincipal(QWidget* parent);
+
+    QMenu* menuFichier;
+    QAction* nouvelleFractale;         // Ctrl+N
+    QAction* ouvrir;                   // Ctrl+O
+    QAction* enregistrer;              // Ctrl+S
+    QAction* enregistrerSous;          // Ctrl+Shift+S
+    QAction* enregistrerFractaleSous;  // the current entry alone
+    QAction* exporterImage;            // Ctrl+E
+    QAction* quitter;                  // Ctrl+Q
+
+    QMenu* menuEdition;
+    QAction* annuler;          // Ctrl+Z
+    QAction* retablir;         // Ctrl+Shift+Z, Ctrl+Y
+    QAction* transformations;  // Ctrl+T
+
+    QMenu* menuAffichage;
+    QAction* zoomAvant;    // Ctrl++
+    QAction* zoomArriere;  // Ctrl+-
+    QAction* vueOrigine;   // Home
+
+    QMenu* menuAide;
+    QAction* raccourcis;
+    QAction* aPropos;
+};
