@@ -1,5 +1,7 @@
 #include "engine/TraceurIFS.h"
 
+#include <cmath>
+
 #include "engine/MonRectangle.h"
 #include "model/Hasard.h"
 #include "raster/Couleurs.h"
@@ -33,7 +35,10 @@ void TraceurIFS::choisirFractale(int i) {
 
     pointsActifs = true;
     aEffacer = true;
+    repartirDeLOrigine();
+}
 
+void TraceurIFS::repartirDeLOrigine() {
     // Warm-up: ten iterations, plotted nowhere, bring the point near the
     // attractor before the first frame.
     point = PointPlan(0.0, 0.0);
@@ -86,7 +91,13 @@ void TraceurIFS::etape(Ecran& ecran) {
     }
     zoom.definirEcran(0, ecran.largeur, 0, ecran.hauteur);
 
-    if (pointsActifs) jouerPoints(ecran, zoom, ifsCourant(), point);
+    if (pointsActifs) {
+        jouerPoints(ecran, zoom, ifsCourant(), point);
+        // A map that expanded for a while sends the point to infinity, where
+        // it stays (NaN or infinite) whatever the maps do next: start the
+        // orbit again so that the attractor comes back once they contract.
+        if (!std::isfinite(point.x) || !std::isfinite(point.y)) repartirDeLOrigine();
+    }
 
     // Requests, each cleared just before its drawing, in this fixed order so
     // that the handles always end on top.

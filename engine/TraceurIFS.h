@@ -57,6 +57,10 @@ public:
     // warm-up iterations), pointsActifs and aEffacer.
     void choisirFractale(int i);
 
+    // Puts the chaos game's point back at the origin, warmed up by ten
+    // iterations of the current fractal.
+    void repartirDeLOrigine();
+
     // One frame: clear if asked, fit the view, 1000 points, then the
     // requests in the order polygon, contours, contours2, handles.
     void etape(Ecran& ecran);
