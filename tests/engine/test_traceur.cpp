@@ -237,15 +237,35 @@ TEST(TraceurIFS, BordsDeLaSurface) {
     }
 }
 
-TEST(TraceurIFS, PointsNonFinisJamaisPlaces) {
+TEST(TraceurIFS, PointsNonFinisJamaisPlacesEtOrbiteRepartie) {
     TraceurIFS t;
     choisirIfs(t, {10, 0, 0, 10, 0, 0, 1.0});  // expanding: overflows, then NaN
     t.point = PointPlan(1, 1);
     SurfaceGardee s(80, 60);
     t.etape(s.ecran);
+    // Only (1, 1) was plotted ((10, 10) is on the right edge); the lost orbit
+    // starts again from the origin, this map's fixed point.
+    EXPECT_EQ(s.ecrits(), (Pixels{{44, 48}}));
+    EXPECT_EQ(t.point.x, 0.0);
+    EXPECT_EQ(t.point.y, 0.0);
     t.etape(s.ecran);
-    EXPECT_FALSE(std::isfinite(t.point.x));
-    EXPECT_EQ(s.ecrits(), (Pixels{{44, 48}}));  // only (1, 1); (10, 10) is on the right edge
+    EXPECT_EQ(s.ecrits(), (Pixels{{44, 48}, {40, 52}}));
+    EXPECT_TRUE(s.gardeIntacte());
+}
+
+TEST(TraceurIFS, AttracteurRevientQuandLaTransfoRedevientContractante) {
+    TraceurIFS t;
+    t.choisirFractale(10);  // fern
+    SurfaceGardee s(80, 60);
+    Transfo& m = t.ifsCourant().transfos[1];
+    const Transfo avant = m;
+    m.a = m.d = 1e6;  // a drag far out: the map expands
+    for (int k = 0; k < 3; ++k) t.etape(s.ecran);
+    m = avant;  // dragged back
+    const std::size_t ecritsAvant = s.ecrits().size();
+    for (int k = 0; k < 20; ++k) t.etape(s.ecran);
+    EXPECT_TRUE(std::isfinite(t.point.x) && std::isfinite(t.point.y));
+    EXPECT_GT(s.ecrits().size(), ecritsAvant + 100);
     EXPECT_TRUE(s.gardeIntacte());
 }
 
