@@ -47,6 +47,11 @@ public:
     // How the loop ends the process (std::exit by default); tests replace it.
     std::function<void(int)> terminer;
 
+    // Ends the grab of a vertex or handle, if any (the button was released,
+    // or a message box interrupted the drag), then calls surFinSaisie.
+    void finirSaisie();
+    std::function<void()> surFinSaisie;
+
     void FormPaint() override;
     void FormResize() override;
     void FormClose() override;

@@ -3,6 +3,7 @@
 // Every button acts alike; nothing is drawn here, the next frame step does.
 
 #include "app/TForm1.h"
+#include "model/Rapport.h"
 #include "panel/TfrmQuilvane.h"
 
 void TForm1::FormMouseDown(BoutonSouris, Qt::KeyboardModifiers, int X, int Y) {
@@ -38,6 +39,16 @@ void TForm1::FormMouseMove(Qt::KeyboardModifiers, int X, int Y) {
     TraceurIFS& t = *traceur;
     const int i = t.sommetSaisi;
     if (i == -1) return;
+    // A message box shown during the move takes the button's release for
+    // itself: the drag ends here, or every later move would show it again.
+    const unsigned long messagesAvant = nombreSignalements();
+    struct FinSiMessage {
+        TForm1& f;
+        unsigned long avant;
+        ~FinSiMessage() {
+            if (nombreSignalements() != avant) f.finirSaisie();
+        }
+    } finSiMessage{*this, messagesAvant};
     // A grab that no longer names a point of the list (the panel emptied
     // the contour, or the mode changed under it) moves nothing.
     if (t.modeDefinition) {
@@ -57,6 +68,13 @@ void TForm1::FormMouseMove(Qt::KeyboardModifiers, int X, int Y) {
 }
 
 void TForm1::FormMouseUp(BoutonSouris, Qt::KeyboardModifiers, int, int) {
-    if (traceur) traceur->sommetSaisi = -1;
+    finirSaisie();
     if (frmQuilvane != nullptr) frmQuilvane->Show();
+}
+
+void TForm1::finirSaisie() {
+    if (!traceur) return;
+    const bool enCours = traceur->sommetSaisi != -1;
+    traceur->sommetSaisi = -1;
+    if (enCours && surFinSaisie) surFinSaisie();
 }

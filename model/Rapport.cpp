@@ -1,5 +1,6 @@
 #include "model/Rapport.h"
 
+#include <atomic>
 #include <iostream>
 #include <utility>
 
@@ -17,7 +18,11 @@ ReponseMessage rapporterParDefaut(const std::string& texte, const std::string& t
     return ReponseMessage::Ok;
 }
 
+std::atomic<unsigned long> signalements{0};
+
 }  // namespace
+
+unsigned long nombreSignalements() { return signalements.load(std::memory_order_relaxed); }
 
 Rapporteur definirRapporteur(Rapporteur r) {
     return std::exchange(rapporteurCourant(), std::move(r));
@@ -25,6 +30,7 @@ Rapporteur definirRapporteur(Rapporteur r) {
 
 ReponseMessage signaler(const std::string& texte, const std::string& titre,
                         BoutonsMessage boutons) {
+    signalements.fetch_add(1, std::memory_order_relaxed);
     const Rapporteur& r = rapporteurCourant();
     if (!r) return rapporterParDefaut(texte, titre);
     return r(texte, titre, boutons);

@@ -19,3 +19,7 @@ Rapporteur definirRapporteur(Rapporteur r);
 // Shows texte under the caption titre and waits for the answer.
 ReponseMessage signaler(const std::string& texte, const std::string& titre,
                         BoutonsMessage boutons = BoutonsMessage::Ok);
+
+// How many messages have been shown so far: a caller can tell whether a
+// call it made showed one (a modal box swallows the mouse's release).
+unsigned long nombreSignalements();

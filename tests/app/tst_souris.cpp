@@ -227,6 +227,28 @@ private slots:
         QVERIFY(messages_.isEmpty());
     }
 
+    // Editing map 3 of fern, then ">" to a fractal of three maps: the drag
+    // reports the bad index once, and the box that took the release ends
+    // the drag, so later moves with no button show nothing.
+    void boiteDuranteGlisserFinitLeGlisser() {
+        t_->choisirFractale(10);  // fern, four maps
+        t_->editerTransfo(3);
+        t_->choisirFractale(11);  // corail, three maps
+        effacerDemandes();
+        int finsDeSaisie = 0;
+        f_->surFinSaisie = [&] { ++finsDeSaisie; };
+        const QPoint h0 = ecran(t_->poignees.sommets[0]);
+        QTest::mousePress(f_, Qt::LeftButton, {}, h0);
+        QCOMPARE(t_->sommetSaisi, 0);
+        QTest::mouseMove(f_, h0 + QPoint(40, 10));
+        QCOMPARE(messages_, QStringList{"(num<0 || num>=nb)"});
+        QCOMPARE(t_->sommetSaisi, -1);
+        QCOMPARE(finsDeSaisie, 1);
+        for (int k = 1; k <= 3; ++k) QTest::mouseMove(f_, h0 + QPoint(40 + 10 * k, 10));
+        QCOMPARE(messages_.size(), 1);
+        f_->surFinSaisie = nullptr;
+    }
+
     // A grab that names no point of the list any more moves nothing.
     void saisieHorsListeIgnoree() {
         definirContour({{100, 100}, {300, 120}, {200, 300}});
