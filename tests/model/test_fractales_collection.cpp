@@ -58,6 +58,8 @@ TEST(FractalesCollection, RemplacerChangeLIdentifiantEtChercherIgnoreLaCasse) {
     EXPECT_EQ(c.fenetres[i].xmin, 0.5);
     EXPECT_EQ(c.ifs[i]->nb, 1);
     for (int k = 0; k < c.nbFractales; ++k) {
-        if (k != i) EXPECT_EQ(c.identifiants[k], avant[k]);
+        if (k != i) {
+            EXPECT_EQ(c.identifiants[k], avant[k]);
+        }
     }
 }
