@@ -1,0 +1,249 @@
+// The renderer's core: same bytes whatever the threads, flat shading as the
+// chaos game's pixels, supersampling as a filter of the larger grid, memory
+// figures, framing, cancel.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "engine/Zoom.h"
+#include "model/FractalesCollection.h"
+#include "model/Transformations.h"
+#include "rendu/Comptage.h"
+#include "rendu/FluxAleatoire.h"
+#include "rendu/Rendu.h"
+
+namespace {
+
+// A picture with its rows.
+struct Image {
+    std::vector<std::uint32_t> pixels;
+    Ecran ecran;
+    Image(int l, int h) : pixels(static_cast<std::size_t>(l) * h, 0u) {
+        ecran.largeur = l;
+        ecran.hauteur = h;
+        for (int y = 0; y < h; ++y) ecran.lignes.push_back(pixels.data() + static_cast<std::size_t>(y) * l);
+    }
+};
+
+std::vector<Transfo> transfosDe(const std::string& nom) {
+    const FractalesCollection c;
+    return c.ifs[c.chercher(nom)]->transfos;
+}
+
+// x' = 3x + 1 half of the time: orbits run off to infinity and restart.
+std::vector<Transfo> divergente() {
+    return {Transfo{0.5, 0, 0, 0.5, 0, 0, 0.5}, Transfo{3.0, 0, 0, 3.0, 1.0, 1.0, 0.5}};
+}
+
+const Fenetre FENETRE{-10, 10, -2, 13};
+
+Image rendu(const std::vector<Transfo>& t, OptionsRendu o, int threads) {
+    Image image(o.largeur, o.hauteur);
+    EXPECT_TRUE(rendre(t, FENETRE, o, threads, image.ecran));
+    return image;
+}
+
+TEST(Rendu, MemesOctetsQuelsQueSoientLesThreads) {
+    struct Cas {
+        const char* fractale;
+        bool densite, couleur;
+    };
+    for (const Cas& c : {Cas{"fern", true, false}, Cas{"dragon", true, true}, Cas{"crystal", false, false}}) {
+        SCOPED_TRACE(c.fractale);
+        OptionsRendu o;
+        o.largeur = 96;
+        o.hauteur = 64;
+        o.points = 2 * POINTS_PAR_TRONCON + 12345;  // three chunks, the last one short
+        o.densite = c.densite;
+        o.couleurParTransfo = c.couleur;
+        const auto t = transfosDe(c.fractale);
+        const Image un = rendu(t, o, 1);
+        EXPECT_EQ(un.pixels, rendu(t, o, 2).pixels);
+        EXPECT_EQ(un.pixels, rendu(t, o, 3).pixels);
+    }
+}
+
+// The chaos game of the documented streams, drawn as the window draws it:
+// through its view, a white pixel per point in the surface.
+Image jeuDuChaos(const std::vector<Transfo>& transfos, int l, int h, std::uint64_t points) {
+    Image image(l, h);
+    std::vector<double> table;
+    for (const Transfo& t : transfos) table.insert(table.end(), {t.a, t.b, t.c, t.d, t.e, t.f, t.p});
+    Zoom vue;
+    vue.inverserY = true;
+    vue.definirMonde(FENETRE.xmin, FENETRE.xmax, FENETRE.ymin, FENETRE.ymax);
+    vue.definirEcran(0, l, 0, h);
+    for (std::uint64_t k = 0; k * POINTS_PAR_TRONCON < points; ++k) {
+        Transformations ifs(table.data(), static_cast<int>(transfos.size()));
+        FluxAleatoire flux(k);
+        PointPlan p;
+        for (int i = 0; i < ECHAUFFEMENT; ++i) {
+            ifs.choisirSelonTirage(flux.tirer());
+            p = ifs.image(p);
+        }
+        const auto fini = [](PointPlan q) { return std::isfinite(q.x) && std::isfinite(q.y); };
+        if (!fini(p)) p = PointPlan();
+        const std::uint64_t n = std::min(POINTS_PAR_TRONCON, points - k * POINTS_PAR_TRONCON);
+        for (std::uint64_t i = 0; i < n; ++i) {
+            const PointPlan s = vue.versEcran(p);
+            if (s.x >= 0 && s.x < l && s.y >= 0 && s.y < h)
+                image.ecran.lignes[static_cast<int>(s.y)][static_cast<int>(s.x)] = 0xFFFFFFFFu;
+            if (!fini(p)) p = PointPlan();  // a lost orbit starts again
+            ifs.choisirSelonTirage(flux.tirer());
+            p = ifs.image(p);
+        }
+    }
+    for (std::uint32_t& m : image.pixels) m |= 0xFF000000u;
+    return image;
+}
+
+TEST(Rendu, PlatEgaleLesPixelsDuJeuDuChaos) {
+    for (const auto& t : {transfosDe("fern"), transfosDe("koch"), divergente()}) {
+        SCOPED_TRACE(t.size());
+        OptionsRendu o;
+        o.largeur = 160;
+        o.hauteur = 120;
+        o.points = POINTS_PAR_TRONCON + 5000;
+        o.densite = false;
+        const Image attendu = jeuDuChaos(t, o.largeur, o.hauteur, o.points);
+        EXPECT_EQ(rendu(t, o, 2).pixels, attendu.pixels);
+    }
+}
+
+TEST(Rendu, SurechantillonnageMoyenneLesCellules) {
+    const auto t = transfosDe("dragon");
+    OptionsRendu grand;
+    grand.largeur = 120;
+    grand.hauteur = 90;
+    grand.points = 200000;
+    grand.densite = false;
+    const Image fin = rendu(t, grand, 2);
+
+    OptionsRendu petit = grand;
+    petit.largeur = 40;
+    petit.hauteur = 30;
+    petit.surechantillonnage = 3;
+    const Image filtre = rendu(t, petit, 2);
+
+    int gris = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) {
+            int blancs = 0;
+            for (int j = 0; j < 3; ++j)
+                for (int i = 0; i < 3; ++i) blancs += fin.ecran.lignes[3 * y + j][3 * x + i] == 0xFFFFFFFFu;
+            const auto g = static_cast<std::uint32_t>(std::lround(255 * std::pow(blancs / 9.0, 1 / 2.2)));
+            ASSERT_EQ(filtre.ecran.lignes[y][x], 0xFF000000u | g << 16 | g << 8 | g) << x << "," << y;
+            gris += blancs > 0 && blancs < 9;
+        }
+    EXPECT_GT(gris, 50);  // the edges really are filtered
+}
+
+TEST(Rendu, DensiteEtCouleur) {
+    // The most hit pixel is white (density) or bright; nothing is lit where
+    // the flat render is black; colour by map gives more than grey.
+    const auto t = transfosDe("fern");
+    OptionsRendu o;
+    o.largeur = 64;
+    o.hauteur = 48;
+    o.points = 400000;
+    o.densite = false;
+    const Image plat = rendu(t, o, 1);
+    o.densite = true;
+    const Image densite = rendu(t, o, 1);
+    o.couleurParTransfo = true;
+    const Image couleur = rendu(t, o, 1);
+    std::uint32_t max = 0;
+    bool colore = false;
+    for (std::size_t i = 0; i < plat.pixels.size(); ++i) {
+        const bool noir = plat.pixels[i] == 0xFF000000u;
+        EXPECT_EQ(noir, densite.pixels[i] == 0xFF000000u);
+        EXPECT_EQ(noir, couleur.pixels[i] == 0xFF000000u);
+        max = std::max(max, densite.pixels[i] & 0xFFu);
+        const std::uint32_t c = couleur.pixels[i];
+        colore |= ((c >> 16) & 0xFF) != (c & 0xFF);
+    }
+    EXPECT_EQ(max, 255u);
+    EXPECT_TRUE(colore);
+}
+
+TEST(Rendu, MemoireNecessaire) {
+    struct Cas {
+        int l, h, s;
+        bool densite, couleur;
+        std::uint64_t points;
+        int threads;
+        std::uint64_t octets;
+    };
+    const std::uint64_t M = 16384ull * 16384ull;
+    for (const Cas& c : {
+             Cas{16384, 16384, 1, true, false, 0, 2, 2 * 4 * M + 4 * M},
+             Cas{16384, 16384, 1, false, false, 0, 3, 3 * M + 4 * M},
+             Cas{16384, 16384, 1, true, true, 0, 1, 16 * M + 4 * M},
+             Cas{100, 100, 4, true, false, 0, 2, 2 * 4 * 160000 + 40000},
+             // One chunk: one grid, whatever the threads asked for.
+             Cas{100, 100, 1, true, false, 1000, 8, 4 * 10000 + 40000},
+         }) {
+        OptionsRendu o;
+        o.largeur = c.l;
+        o.hauteur = c.h;
+        o.surechantillonnage = c.s;
+        o.densite = c.densite;
+        o.couleurParTransfo = c.couleur;
+        o.points = c.points;
+        EXPECT_EQ(memoireNecessaire(o, c.threads), c.octets) << c.l << "x" << c.h;
+    }
+    OptionsRendu o;
+    o.largeur = 1920;
+    o.hauteur = 1080;
+    EXPECT_EQ(pointsParDefaut(o), 1920u * 1080u * POINTS_PAR_CELLULE);
+    o.surechantillonnage = 2;
+    EXPECT_EQ(pointsParDefaut(o), 4u * 1920u * 1080u * POINTS_PAR_CELLULE);
+    EXPECT_GT(memoireDisponible(), 0u);
+}
+
+TEST(Rendu, AjusterAuFormat) {
+    struct Cas {
+        Fenetre avant;
+        int l, h;
+        Fenetre apres;
+    };
+    for (const Cas& c : {
+             Cas{{-10, 10, -2, 13}, 200, 100, {-15, 15, -2, 13}},
+             Cas{{-10, 10, -2, 13}, 100, 200, {-10, 10, -14.5, 25.5}},
+             Cas{{0, 4, 0, 2}, 200, 100, {0, 4, 0, 2}},
+         }) {
+        const Fenetre f = ajusterAuFormat(c.avant, c.l, c.h);
+        EXPECT_DOUBLE_EQ(f.xmin, c.apres.xmin);
+        EXPECT_DOUBLE_EQ(f.xmax, c.apres.xmax);
+        EXPECT_DOUBLE_EQ(f.ymin, c.apres.ymin);
+        EXPECT_DOUBLE_EQ(f.ymax, c.apres.ymax);
+    }
+}
+
+TEST(Rendu, AnnulationEntreDeuxTroncons) {
+    std::atomic<bool> annuler{false};
+    int appels = 0;
+    SuiviComptage suivi;
+    suivi.annuler = &annuler;
+    suivi.periode = std::chrono::milliseconds(1);
+    suivi.progression = [&](std::uint64_t, std::uint64_t) {
+        ++appels;
+        annuler = true;
+    };
+    TravailComptage t;
+    t.transfos = transfosDe("fern");
+    t.monde = FENETRE;
+    t.largeur = 64;
+    t.hauteur = 64;
+    t.points = 1000 * POINTS_PAR_TRONCON;  // minutes of work if the cancel were missed
+    Comptes c;
+    EXPECT_FALSE(compter(t, 2, c, suivi));
+    EXPECT_GE(appels, 1);
+    EXPECT_TRUE(c.nombres.empty());
+}
+
+}  // namespace
