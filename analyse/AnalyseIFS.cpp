@@ -1,0 +1,49 @@
+#include "analyse/AnalyseIFS.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "analyse/Contraction.h"
+
+namespace {
+bool memesBits(const std::vector<Transfo>& u, const std::vector<Transfo>& v) {
+    return u.size() == v.size() &&
+           (u.empty() || std::memcmp(u.data(), v.data(), u.size() * sizeof(Transfo)) == 0);
+}
+}  // namespace
+
+bool AnalyseIFS::observer(const std::vector<Transfo>& transfos) {
+    if (vu_ && memesBits(transfos, transfos_)) return false;
+    vu_ = true;
+    transfos_ = transfos;
+    facteurs_.clear();
+    determinants_.clear();
+    bool similitudes = true;
+    for (const Transfo& t : transfos_) {
+        facteurs_.push_back(facteurContraction(t));
+        determinants_.push_back(determinant(t));
+        similitudes = similitudes && estSimilitude(t);
+    }
+    facteurMax_ = ::facteurMax(transfos_);
+    // A translation out of range is no map of the plane either.
+    for (const Transfo& t : transfos_)
+        if (!std::isfinite(t.e) || !std::isfinite(t.f)) facteurMax_ = INFINITY;
+    exacte_ = EstimationDimension{};
+    boites_.reset();
+    if (!contracte()) return true;
+    if (similitudes) {
+        if (const auto d = dimensionSimilitude(facteurs_))
+            exacte_ = {EstimationDimension::Methode::Similitude, *d, 0.0};
+    } else {
+        boites_.emplace(transfos_);
+    }
+    return true;
+}
+
+void AnalyseIFS::affiner(std::chrono::nanoseconds budget) {
+    if (boites_ && !boites_->termine()) boites_->avancerPendant(budget);
+}
+
+EstimationDimension AnalyseIFS::dimension() const {
+    return boites_ ? boites_->estimation() : exacte_;
+}
