@@ -1,5 +1,6 @@
 #include "engine/TraceurIFS.h"
 
+#include "analyse/Cadrage.h"
 #include <cmath>
 
 #include "engine/MonRectangle.h"
@@ -23,6 +24,8 @@ void TraceurIFS::choisirFractale(int i) {
     // Callers pass an index of the library; anything else would read past it.
     if (i < 0 || i >= fractales.nbFractales) return;
     fractales.numFractale = i;
+    // An entry read from a file without its window is framed now.
+    cadrerSiBesoin(fractales, i);
     const MonRectangle r(fractales.fenetres[i]);
     zoom.definirMonde(r.x, r.x + r.largeur, r.y, r.y + r.hauteur);
 

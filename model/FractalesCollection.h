@@ -15,6 +15,10 @@ constexpr int MAX_NB_FRACTALES = 10000;
 // have integer corners; entries read from files may have any.
 struct Fenetre {
     double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+
+    // An empty window (the default one included) stands for "not framed
+    // yet": the entry is framed when it is first shown.
+    bool aCadrer() const { return !(xmin < xmax && ymin < ymax); }
 };
 
 // The library of named IFS, built once with the fourteen built-in entries.

@@ -1,0 +1,106 @@
+#include "fichiers/ChargementIFS.h"
+
+#include <cctype>
+#include <cstring>
+#include <memory>
+#include <unordered_map>
+
+namespace {
+
+bool memesBits(double u, double v) { return std::memcmp(&u, &v, sizeof u) == 0; }
+
+bool memesTransfos(const std::vector<Transfo>& u, const std::vector<Transfo>& v) {
+    if (u.size() != v.size()) return false;
+    for (std::size_t i = 0; i < u.size(); ++i) {
+        const Transfo& s = u[i];
+        const Transfo& t = v[i];
+        if (!(memesBits(s.a, t.a) && memesBits(s.b, t.b) && memesBits(s.c, t.c) &&
+              memesBits(s.d, t.d) && memesBits(s.e, t.e) && memesBits(s.f, t.f) &&
+              memesBits(s.p, t.p)))
+            return false;
+    }
+    return true;
+}
+
+bool memeFenetre(const Fenetre& u, const Fenetre& v) {
+    return u.xmin == v.xmin && u.xmax == v.xmax && u.ymin == v.ymin && u.ymax == v.ymax;
+}
+
+std::unique_ptr<Transformations> transformations(const std::vector<Transfo>& ts) {
+    std::vector<double> table;
+    table.reserve(ts.size() * 7);
+    for (const Transfo& t : ts) table.insert(table.end(), {t.a, t.b, t.c, t.d, t.e, t.f, t.p});
+    return std::make_unique<Transformations>(table.data(), static_cast<int>(ts.size()));
+}
+
+// Names compare letter case aside, as FractalesCollection::chercher does.
+std::string cle(const std::string& nom) {
+    std::string r = nom;
+    for (char& ch : r) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return r;
+}
+
+}  // namespace
+
+BilanChargement chargerEntrees(FractalesCollection& c, const std::vector<EntreeIFS>& entrees,
+                               std::string_view nomFichier) {
+    BilanChargement bilan;
+    // One index for the whole file: chercher on each of 10,000 entries would
+    // compare every name with every other.
+    std::unordered_map<std::string, int> index;
+    for (int i = c.nbFractales - 1; i >= 0; --i) index[cle(c.noms[i])] = i;
+    for (const EntreeIFS& e : entrees) {
+        if (e.transfos.empty()) continue;  // the reader never gives one
+        const Fenetre fenetre = e.fenetreConnue ? e.fenetre : Fenetre{};
+        const auto trouvee = index.find(cle(e.nom));
+        if (trouvee != index.end()) {
+            const int j = trouvee->second;
+            // A file saved with the window only of the entries that were
+            // shown: an unsaved window is no difference.
+            const bool identique =
+                memesTransfos(c.ifs[j]->transfos, e.transfos) &&
+                (!e.fenetreConnue || memeFenetre(c.fenetres[j], e.fenetre));
+            if (!identique) {
+                c.remplacer(j, transformations(e.transfos), fenetre);
+                ++bilan.remplacees;
+                bilan.messages.push_back(std::string(nomFichier) + ", ligne " +
+                                         std::to_string(e.ligne) + ", entrée « " + e.nom +
+                                         " » : remplace l'entrée du même nom de la bibliothèque");
+            }
+            if (bilan.premiere < 0) bilan.premiere = j;
+            continue;
+        }
+        if (c.nbFractales >= MAX_NB_FRACTALES) {
+            ++bilan.nonChargees;
+            continue;
+        }
+        c.ajouter(transformations(e.transfos), e.nom, fenetre.xmin, fenetre.xmax, fenetre.ymin,
+                  fenetre.ymax);
+        ++bilan.ajoutees;
+        index.emplace(cle(e.nom), c.nbFractales - 1);
+        if (bilan.premiere < 0) bilan.premiere = c.nbFractales - 1;
+    }
+    if (bilan.nonChargees > 0)
+        bilan.messages.push_back(
+            std::string(nomFichier) + " : bibliothèque pleine (" +
+            std::to_string(MAX_NB_FRACTALES) + " fractales au plus), " +
+            std::to_string(bilan.nonChargees) +
+            (bilan.nonChargees == 1 ? " entrée non chargée" : " entrées non chargées"));
+    return bilan;
+}
+
+EntreeIFS entreeDe(const FractalesCollection& c, int i) {
+    EntreeIFS e;
+    e.nom = c.noms[i];
+    e.transfos = c.ifs[i]->transfos;
+    e.fenetreConnue = !c.fenetres[i].aCadrer();
+    if (e.fenetreConnue) e.fenetre = c.fenetres[i];
+    return e;
+}
+
+std::vector<EntreeIFS> entreesDe(const FractalesCollection& c) {
+    std::vector<EntreeIFS> r;
+    r.reserve(static_cast<std::size_t>(c.nbFractales));
+    for (int i = 0; i < c.nbFractales; ++i) r.push_back(entreeDe(c, i));
+    return r;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fichiers/EntreeIFS.h"
+#include "model/FractalesCollection.h"
+
+// Between the entries of a file and the browsed library.
+
+// What loading entries into the library did.
+struct BilanChargement {
+    int premiere = -1;  // library index of the file's first entry, -1 if none
+    int ajoutees = 0;
+    int remplacees = 0;
+    int nonChargees = 0;  // left out: the library is full
+    std::vector<std::string> messages;
+};
+
+// Adds the entries to c in file order. An entry whose name is already in
+// the library (letter case aside) takes that entry's place, keeping its
+// index, and says so when its maps or window differ (an identical one
+// changes nothing, not even the identifier); any other is added at the end.
+// An entry with no saved window gets an empty one: it is framed when first
+// shown. Past MAX_NB_FRACTALES the rest is not loaded, and one message says
+// how many entries that leaves out.
+BilanChargement chargerEntrees(FractalesCollection& c, const std::vector<EntreeIFS>& entrees,
+                               std::string_view nomFichier);
+
+// Entry i of c as a file holds it: its maps as they stand now, and its
+// window unless it has not been framed yet.
+EntreeIFS entreeDe(const FractalesCollection& c, int i);
+
+// Every entry of c, in library order.
+std::vector<EntreeIFS> entreesDe(const FractalesCollection& c);

@@ -1,0 +1,387 @@
+#include "fichiers/LecteurIFS.h"
+
+// Sections: messages, lines and numbers, the state of one entry, weights,
+// the reading loop.
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <set>
+#include <system_error>
+
+#include "fichiers/FormatIFS.h"
+
+namespace {
+
+// --- messages ------------------------------------------------------------------
+
+std::string enTexte(double v) {
+    char tampon[32];
+    const auto r = std::to_chars(tampon, tampon + sizeof tampon, v);
+    return std::string(tampon, r.ptr);
+}
+
+// What the user sees of a token: at most 20 bytes, never a cut UTF-8 letter.
+std::string extrait(std::string_view s) {
+    if (s.size() <= 20) return std::string(s);
+    std::size_t n = 20;
+    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
+    return std::string(s.substr(0, n)) + "…";
+}
+
+bool estBlanc(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
+
+// Letters of a UTF-8 name (continuation bytes are not counted).
+std::size_t lettres(std::string_view s) {
+    return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+std::string minuscules(std::string_view s) {
+    std::string r(s);
+    for (char& c : r)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return r;
+}
+
+// --- lines and numbers ------------------------------------------------------------
+
+// A number as the format writes it: an optional sign, digits with an
+// optional point (".5" too), an optional exponent. Finite values only.
+enum class Nombre { Lu, PasUnNombre, HorsLimites };
+
+Nombre lireNombre(std::string_view jeton, double& v) {
+    std::string_view s = jeton;
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    if (s.empty() || s.front() == '+') return Nombre::PasUnNombre;
+    // from_chars would also take "inf" and "nan": published files never
+    // hold them, and the engine cannot draw them.
+    const char c0 = s.front() == '-' && s.size() > 1 ? s[1] : s.front();
+    if (!(c0 == '.' || (c0 >= '0' && c0 <= '9'))) return Nombre::PasUnNombre;
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
+    if (r.ptr != s.data() + s.size()) return Nombre::PasUnNombre;
+    if (r.ec == std::errc::result_out_of_range) return Nombre::HorsLimites;
+    if (r.ec != std::errc() || !std::isfinite(v)) return Nombre::PasUnNombre;
+    return Nombre::Lu;
+}
+
+// "; quilvane-fenetre: xmin xmax ymin ymax" in the comment part of a line.
+bool lireFenetre(std::string_view commentaire, Fenetre& f, bool& illisible) {
+    std::string_view s = commentaire.substr(1);  // after ';'
+    while (!s.empty() && estBlanc(s.front())) s.remove_prefix(1);
+    if (s.substr(0, MARQUE_FENETRE.size()) != MARQUE_FENETRE) return false;
+    s.remove_prefix(MARQUE_FENETRE.size());
+    double v[4];
+    int n = 0;
+    while (n < 4) {
+        while (!s.empty() && estBlanc(s.front())) s.remove_prefix(1);
+        std::size_t k = 0;
+        while (k < s.size() && !estBlanc(s[k])) ++k;
+        if (k == 0 || lireNombre(s.substr(0, k), v[n]) != Nombre::Lu) break;
+        s.remove_prefix(k);
+        ++n;
+    }
+    illisible = !(n == 4 && v[0] < v[1] && v[2] < v[3]);
+    if (!illisible) f = Fenetre{v[0], v[1], v[2], v[3]};
+    return true;
+}
+
+// --- the state of one entry ------------------------------------------------------------
+
+struct EntreeEnCours {
+    EntreeIFS entree;
+    bool en3D = false;
+    std::vector<double> nombres;
+    std::vector<int> lignesNombres;  // line of each number
+    std::string erreur;              // first fault: the entry is skipped
+    std::vector<std::string> changements;
+    bool fenetreIllisible = false;
+};
+
+// --- weights ------------------------------------------------------------------------
+
+// Sums within this distance of 1 stay as written, so that the built-in
+// weights (0.333333 three times) and any weights Quilvane wrote come back
+// bit for bit; the frame step's choice only skews by as much.
+constexpr double TOLERANCE_SOMME = 0.01;
+
+// Negative weights count as zero; when none is left positive, the weights
+// follow each map's area (|det|, with a floor so that a flat map is still
+// drawn); a sum away from 1 is scaled to 1. Says what it changed.
+void normaliserPoids(std::vector<Transfo>& ts, std::vector<std::string>& changements) {
+    int negatifs = 0;
+    for (Transfo& t : ts)
+        if (t.p < 0) {
+            t.p = 0;
+            ++negatifs;
+        }
+    if (negatifs > 0)
+        changements.push_back(std::to_string(negatifs) +
+                              (negatifs == 1 ? " poids négatif compté nul"
+                                             : " poids négatifs comptés nuls"));
+    double somme = 0;
+    for (const Transfo& t : ts) somme += t.p;
+    if (!(somme > 0)) {
+        double aire = 0;
+        for (Transfo& t : ts) {
+            t.p = std::max(std::abs(t.a * t.d - t.b * t.c), 0.01);
+            if (!std::isfinite(t.p)) t.p = 1;
+            aire += t.p;
+        }
+        for (Transfo& t : ts) t.p /= aire;
+        changements.push_back("aucun poids positif : poids calculés selon l'aire de chaque "
+                              "transformation");
+        return;
+    }
+    if (std::abs(somme - 1) > TOLERANCE_SOMME) {
+        for (Transfo& t : ts) t.p /= somme;
+        changements.push_back("poids ramenés à une somme de 1 (somme lue : " + enTexte(somme) + ")");
+    }
+}
+
+// --- the reading loop -------------------------------------------------------------------
+
+class Lecteur {
+public:
+    Lecteur(std::string_view texte, std::string_view nomFichier)
+        : texte_(texte), fichier_(nomFichier) {}
+
+    LectureIFS lire() {
+        // A UTF-8 byte-order mark is no part of the first name.
+        if (texte_.substr(0, 3) == "\xEF\xBB\xBF") texte_.remove_prefix(3);
+        std::size_t debut = 0;
+        while (debut <= texte_.size()) {
+            const std::size_t fin = std::min(texte_.find('\n', debut), texte_.size());
+            ++ligne_;
+            traiterLigne(texte_.substr(debut, fin - debut));
+            debut = fin + 1;
+        }
+        if (enCours_) {
+            enCours_->changements.push_back("« } » manquant à la fin du fichier");
+            terminer();
+        }
+        if (resultat_.entrees.empty())
+            resultat_.messages.push_back(std::string(fichier_) +
+                                         " : aucune entrée lisible, rien n'est chargé");
+        return std::move(resultat_);
+    }
+
+private:
+    std::string_view texte_;
+    std::string_view fichier_;
+    int ligne_ = 0;
+    LectureIFS resultat_;
+    std::optional<EntreeEnCours> enCours_;
+    std::set<std::string> nomsVus_;  // lower case
+
+    std::string ou(int ligne) const {
+        return std::string(fichier_) + ", ligne " + std::to_string(ligne);
+    }
+
+    void traiterLigne(std::string_view l) {
+        std::string_view commentaire;
+        const std::size_t pv = l.find(';');
+        if (pv != std::string_view::npos) {
+            commentaire = l.substr(pv);
+            l = l.substr(0, pv);
+        }
+        traiterCode(l);
+        // The window comment belongs to the entry open at the end of the line.
+        Fenetre f;
+        bool illisible = false;
+        if (enCours_ && !commentaire.empty() && lireFenetre(commentaire, f, illisible)) {
+            enCours_->fenetreIllisible = illisible;
+            enCours_->entree.fenetreConnue = !illisible;
+            if (!illisible) enCours_->entree.fenetre = f;
+        }
+    }
+
+    void traiterCode(std::string_view l) {
+        while (true) {
+            while (!l.empty() && (estBlanc(l.front()) || l.front() == ',')) l.remove_prefix(1);
+            if (l.empty()) return;
+            if (!enCours_) {
+                if (!lireEnTete(l)) return;
+                continue;
+            }
+            if (l.front() == '}') {
+                terminer();
+                l.remove_prefix(1);
+                continue;
+            }
+            std::size_t k = 0;
+            while (k < l.size() && !estBlanc(l[k]) && l[k] != ',' && l[k] != '}' && l[k] != '{')
+                ++k;
+            if ((k < l.size() && l[k] == '{') || ressembleEnTete(l)) {
+                // The next entry's header: this one lost its closing brace.
+                enCours_->changements.push_back("« } » manquant avant la ligne " +
+                                                std::to_string(ligne_));
+                terminer();
+                continue;
+            }
+            if (k == 0) k = 1;  // a lone '{'
+            lireJeton(l.substr(0, k));
+            l.remove_prefix(k);
+        }
+    }
+
+    static bool ressembleEnTete(std::string_view l) {
+        // A word, blanks or "(3D)", then '{'.
+        std::size_t k = 0;
+        while (k < l.size() && !estBlanc(l[k]) && l[k] != '{' && l[k] != '(') ++k;
+        while (k < l.size() && estBlanc(l[k])) ++k;
+        return k < l.size() && (l[k] == '{' || l[k] == '(');
+    }
+
+    void lireJeton(std::string_view jeton) {
+        EntreeEnCours& e = *enCours_;
+        if (!e.erreur.empty()) return;
+        double v = 0;
+        switch (lireNombre(jeton, v)) {
+        case Nombre::Lu:
+            e.nombres.push_back(v);
+            e.lignesNombres.push_back(ligne_);
+            return;
+        case Nombre::HorsLimites:
+            e.erreur = ou(ligne_) + ", entrée « " + e.entree.nom + " » : « " + extrait(jeton) +
+                       " » est hors des limites des nombres";
+            return;
+        case Nombre::PasUnNombre:
+            e.erreur = ou(ligne_) + ", entrée « " + e.entree.nom + " » : « " + extrait(jeton) +
+                       " » n'est pas un nombre";
+            return;
+        }
+    }
+
+    // Reads "NAME [(3D)] {" from l and opens the entry; false when l is no
+    // header (the line is then skipped with a message).
+    bool lireEnTete(std::string_view& l) {
+        std::size_t k = 0;
+        while (k < l.size() && !estBlanc(l[k]) && l[k] != '(' && l[k] != '{') ++k;
+        std::string_view nom = l.substr(0, k);
+        std::string_view reste = l.substr(k);
+        auto sauterBlancs = [&] {
+            while (!reste.empty() && estBlanc(reste.front())) reste.remove_prefix(1);
+        };
+        sauterBlancs();
+        bool en3D = false;
+        if (!reste.empty() && reste.front() == '(') {
+            const std::size_t f = reste.find(')');
+            const std::string_view genre = f == std::string_view::npos ? reste : reste.substr(0, f + 1);
+            if (minuscules(genre) == "(3d)") en3D = true;
+            else if (minuscules(genre) != "(2d)") {
+                refuserLigne(l, "« " + extrait(genre) + " » inconnu après le nom");
+                return false;
+            }
+            reste.remove_prefix(genre.size());
+            sauterBlancs();
+        }
+        if (reste.empty() || reste.front() != '{') {
+            refuserLigne(l, "ni en-tête « nom { » ni entrée ouverte");
+            return false;
+        }
+        reste.remove_prefix(1);
+        l = reste;
+
+        enCours_.emplace();
+        EntreeEnCours& e = *enCours_;
+        e.en3D = en3D;
+        e.entree.ligne = ligne_;
+        std::string n(nom);
+        if (n.empty()) {
+            n = "sans-nom-" + std::to_string(ligne_);
+            e.changements.push_back("entrée sans nom, appelée « " + n + " »");
+        } else if (lettres(n) > LETTRES_NOM_MAX) {
+            std::size_t octets = 0;
+            for (std::size_t vues = 0; octets < n.size(); ++octets)
+                if ((static_cast<unsigned char>(n[octets]) & 0xC0) != 0x80 &&
+                    ++vues > LETTRES_NOM_MAX)
+                    break;
+            n.resize(octets);
+            e.changements.push_back("nom de plus de " + std::to_string(LETTRES_NOM_MAX) +
+                                    " lettres, raccourci en « " + n + " »");
+        }
+        e.entree.nom = n;
+        return true;
+    }
+
+    void refuserLigne(std::string_view l, const std::string& raison) {
+        resultat_.messages.push_back(ou(ligne_) + " : « " + extrait(l) + " » : " + raison +
+                                     " ; ligne ignorée");
+    }
+
+    // Closes the entry in progress: loads it, or says why it is skipped.
+    void terminer() {
+        EntreeEnCours e = std::move(*enCours_);
+        enCours_.reset();
+        const std::string qui = ", entrée « " + e.entree.nom + " » : ";
+        auto ignorer = [&](const std::string& raison) {
+            resultat_.messages.push_back(raison + " ; entrée ignorée");
+        };
+        if (!e.erreur.empty()) return ignorer(e.erreur);
+        if (e.en3D)
+            return ignorer(ou(e.entree.ligne) + qui +
+                           "entrée en trois dimensions (3D), Quilvane dessine dans le plan");
+        const std::size_t n = e.nombres.size();
+        if (n == 0) return ignorer(ou(e.entree.ligne) + qui + "aucune transformation");
+        if (n % NOMBRES_PAR_TRANSFO != 0) {
+            const std::size_t reste = n % NOMBRES_PAR_TRANSFO;
+            const int ligne = e.lignesNombres[n - reste];
+            return ignorer(ou(ligne) + qui + std::to_string(reste) +
+                           (reste == 1 ? " nombre" : " nombres") + " pour la transformation " +
+                           std::to_string(n / NOMBRES_PAR_TRANSFO + 1) + ", " +
+                           std::to_string(NOMBRES_PAR_TRANSFO) + " attendus");
+        }
+        if (n / NOMBRES_PAR_TRANSFO > TRANSFOS_MAX)
+            return ignorer(ou(e.entree.ligne) + qui + std::to_string(n / NOMBRES_PAR_TRANSFO) +
+                           " transformations, " + std::to_string(TRANSFOS_MAX) + " au plus");
+
+        for (std::size_t i = 0; i < n; i += NOMBRES_PAR_TRANSFO) {
+            const double* v = &e.nombres[i];
+            e.entree.transfos.push_back(Transfo{v[0], v[1], v[2], v[3], v[4], v[5], v[6]});
+        }
+        normaliserPoids(e.entree.transfos, e.changements);
+        if (e.fenetreIllisible)
+            e.changements.push_back("fenêtre enregistrée illisible, cadrage automatique");
+
+        // Two entries of one file never share a name: the later one gets a
+        // numbered name, so that neither replaces the other.
+        std::string cle = minuscules(e.entree.nom);
+        if (nomsVus_.count(cle)) {
+            const std::string base = e.entree.nom;
+            std::string nouveau;
+            for (int k = 2;; ++k) {
+                const std::string suffixe = "-" + std::to_string(k);
+                std::string b = base;
+                while (!b.empty() && lettres(b) + suffixe.size() > LETTRES_NOM_MAX) {
+                    while (!b.empty() && (static_cast<unsigned char>(b.back()) & 0xC0) == 0x80)
+                        b.pop_back();
+                    if (!b.empty()) b.pop_back();  // the letter's first byte
+                }
+                nouveau = b + suffixe;
+                if (!nomsVus_.count(minuscules(nouveau))) break;
+            }
+            e.changements.push_back("nom déjà pris plus haut dans le fichier, appelée « " +
+                                    nouveau + " »");
+            e.entree.nom = nouveau;
+            cle = minuscules(nouveau);
+        }
+        nomsVus_.insert(cle);
+
+        if (!e.changements.empty()) {
+            std::string m = ou(e.entree.ligne) + qui;
+            for (std::size_t i = 0; i < e.changements.size(); ++i)
+                m += (i ? " ; " : "") + e.changements[i];
+            resultat_.messages.push_back(m + " ; entrée chargée");
+        }
+        resultat_.entrees.push_back(std::move(e.entree));
+    }
+};
+
+}  // namespace
+
+LectureIFS lireIFS(std::string_view texte, std::string_view nomFichier) {
+    return Lecteur(texte, nomFichier).lire();
+}

@@ -1,0 +1,74 @@
+// Entries of a file joining the library: same names, capacity, windows.
+
+#include <gtest/gtest.h>
+
+#include "fichiers/ChargementIFS.h"
+#include "fichiers/LecteurIFS.h"
+
+namespace {
+
+EntreeIFS entree(const std::string& nom, double e) {
+    EntreeIFS r;
+    r.nom = nom;
+    r.ligne = 3;
+    r.transfos = {Transfo{0.5, 0, 0, 0.5, e, 0, 0.5}, Transfo{0.5, 0, 0, 0.5, 0, 1, 0.5}};
+    return r;
+}
+
+TEST(ChargementIFS, AjoutsEtMemesNoms) {
+    FractalesCollection c;
+    const std::uint64_t idFern = c.identifiants[10];
+    const std::uint64_t idTree = c.identifiants[6];
+
+    // "FERN" with other maps replaces fern in place; "tree" saved as it is
+    // changes nothing; "neuve" is added.
+    std::vector<EntreeIFS> es = {entree("neuve", 1), entree("FERN", 2), entreeDe(c, 6)};
+    const BilanChargement b = chargerEntrees(c, es, "f.ifs");
+    EXPECT_EQ(b.premiere, 14);
+    EXPECT_EQ(b.ajoutees, 1);
+    EXPECT_EQ(b.remplacees, 1);
+    EXPECT_EQ(c.nbFractales, 15);
+    EXPECT_EQ(c.noms[10], "fern");
+    EXPECT_EQ(c.ifs[10]->transfos[0].e, 2);
+    EXPECT_NE(c.identifiants[10], idFern);
+    EXPECT_EQ(c.identifiants[6], idTree);
+    EXPECT_TRUE(c.fenetres[14].aCadrer());  // framed when first shown
+    ASSERT_EQ(b.messages.size(), 1u);
+    EXPECT_EQ(b.messages[0],
+              "f.ifs, ligne 3, entrée « FERN » : remplace l'entrée du même nom de la "
+              "bibliothèque");
+
+    // The same file again: nothing changes, the first entry is found.
+    const BilanChargement b2 = chargerEntrees(c, es, "f.ifs");
+    EXPECT_EQ(b2.premiere, 14);
+    EXPECT_EQ(b2.ajoutees + b2.remplacees, 0);
+    EXPECT_TRUE(b2.messages.empty());
+}
+
+TEST(ChargementIFS, BibliothequePleine) {
+    FractalesCollection c;
+    std::vector<EntreeIFS> es;
+    for (int i = 0; i < MAX_NB_FRACTALES; ++i) es.push_back(entree("e" + std::to_string(i), 1));
+    const BilanChargement b = chargerEntrees(c, es, "gros.ifs");
+    EXPECT_EQ(c.nbFractales, MAX_NB_FRACTALES);
+    EXPECT_EQ(b.ajoutees, MAX_NB_FRACTALES - 14);
+    EXPECT_EQ(b.nonChargees, 14);
+    ASSERT_EQ(b.messages.size(), 1u);
+    EXPECT_EQ(b.messages[0],
+              "gros.ifs : bibliothèque pleine (10000 fractales au plus), 14 entrées non "
+              "chargées");
+}
+
+TEST(ChargementIFS, FenetreEnregistreeGardee) {
+    FractalesCollection c;
+    EntreeIFS e = entree("cadree", 1);
+    e.fenetreConnue = true;
+    e.fenetre = Fenetre{-1, 2, -3, 4};
+    chargerEntrees(c, {e}, "f.ifs");
+    const EntreeIFS relue = entreeDe(c, 14);
+    ASSERT_TRUE(relue.fenetreConnue);
+    EXPECT_EQ(relue.fenetre.xmax, 2);
+    EXPECT_FALSE(entreeDe(c, 0).fenetre.aCadrer());
+}
+
+}  // namespace

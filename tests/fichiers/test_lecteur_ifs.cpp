@@ -1,0 +1,164 @@
+// The reader on the surprises of real files: a table of texts, each with
+// the entries it gives and what its messages must say.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fichiers/LecteurIFS.h"
+
+namespace {
+
+struct Attendu {
+    std::string nom;
+    int nbTransfos;
+};
+
+struct Cas {
+    const char* titre;
+    std::string texte;
+    std::vector<Attendu> entrees;
+    // Each must appear in one message, in this order; no other message.
+    std::vector<std::string> messages;
+};
+
+const std::string FERN =
+    "fern { ; a comment may follow the brace\n"
+    "   0     0     0     0.16  0  0     0.01\n"
+    "   0.85  0.04 -0.04  0.85  0  1.6   0.85\n"
+    "   0.2  -0.26  0.23  0.22  0  1.6   0.07\n"
+    "  -0.15  0.28  0.26  0.24  0  0.44  0.07\n"
+    "}\n";
+const std::string SIERPINSKI =
+    "sierpinski {\n"
+    "  .5 0 0 .5 0 0 .333333   .5 0 0 .5 0 1 .333333   .5 0 0 .5 1 1 .333334\n"
+    "}\n";
+
+std::string remplacerTout(std::string s, const std::string& de, const std::string& par) {
+    for (std::size_t k = 0; (k = s.find(de, k)) != std::string::npos; k += par.size())
+        s.replace(k, de.size(), par);
+    return s;
+}
+
+const std::vector<Cas>& cas() {
+    static const std::vector<Cas> c = {
+        {"exemple", "; two classics\n" + FERN + SIERPINSKI, {{"fern", 4}, {"sierpinski", 3}}, {}},
+        {"commentaires dans l'entrée",
+         "a {\n 0.5 0 0 0.5 0 0 0.5 ; first\n; whole line\n 0.5 0 0 0.5 1 0 0.5 ; }\n}\n",
+         {{"a", 2}}, {}},
+        {"virgules et nombres courts", "v {\n.5,0,0,.5,0,-0.000003,.5,\n+.5 , 0 0 .5e0 1 0 5E-1\n}",
+         {{"v", 2}}, {}},
+        {"une transformation", "seule {\n0.5 0 0 0.5 0 0 1\n}\n", {{"seule", 1}}, {}},
+        {"CRLF et BOM", "\xEF\xBB\xBF" + remplacerTout(FERN + SIERPINSKI, "\n", "\r\n"),
+         {{"fern", 4}, {"sierpinski", 3}}, {}},
+        {"nombres en trop ou en moins",
+         "a {\n0.5 0 0 0.5 0 0 0.5\n0.5 0 0 0.5 0 0\n}\n" + SIERPINSKI,
+         {{"sierpinski", 3}},
+         {"t.ifs, ligne 3, entrée « a » : 6 nombres pour la transformation 2, 7 attendus ; "
+          "entrée ignorée"}},
+        {"pas un nombre", "a {\n0.5 0 0 0.5 0 0 x0.5\n}\nb {\n0.5 0 0 0.5 0 0 1\n}\n",
+         {{"b", 1}}, {"ligne 2, entrée « a » : « x0.5 » n'est pas un nombre ; entrée ignorée"}},
+        {"infini et hors limites", "a {\n0.5 0 0 0.5 0 0 inf\n}\nb {\n1e999 0 0 0.5 0 0 1\n}\n",
+         {}, {"« inf » n'est pas un nombre", "« 1e999 » est hors des limites", "aucune entrée"}},
+        {"poids loin de 1", "a {\n0.5 0 0 0.5 0 0 1\n0.5 0 0 0.5 1 0 3\n}\n", {{"a", 2}},
+         {"ligne 1, entrée « a » : poids ramenés à une somme de 1 (somme lue : 4) ; "
+          "entrée chargée"}},
+        {"poids nuls", "a {\n0.5 0 0 0.5 0 0 0\n0.5 0 0 0.5 1 0 0\n}\n", {{"a", 2}},
+         {"aucun poids positif"}},
+        {"poids négatif", "a {\n0.5 0 0 0.5 0 0 -0.5\n0.5 0 0 0.5 1 0 1\n}\n", {{"a", 2}},
+         {"1 poids négatif compté nul"}},
+        {"transformations qui ne contractent pas", "g {\n2 0 0 2 0 0 1\n}\n", {{"g", 1}}, {}},
+        {"entrée 3D", "cube(3D) {\n.5 0 0 0 .5 0 0 0 .5 0 0 0 1\n}\n" + SIERPINSKI,
+         {{"sierpinski", 3}}, {"ligne 1, entrée « cube » : entrée en trois dimensions"}},
+        {"noms en double", FERN + "FERN {\n0.5 0 0 0.5 0 0 1\n}\nfern-2 {\n0.5 0 0 0.5 0 0 1\n}\n",
+         {{"fern", 4}, {"FERN-2", 1}, {"fern-2-2", 1}},
+         {"ligne 7, entrée « FERN » : nom déjà pris plus haut dans le fichier, appelée « FERN-2 »",
+          "entrée « fern-2 » : nom déjà pris plus haut dans le fichier, appelée « fern-2-2 »"}},
+        {"« } » manquant à la fin", SIERPINSKI + "fin {\n0.5 0 0 0.5 0 0 1\n",
+         {{"sierpinski", 3}, {"fin", 1}},
+         {"ligne 4, entrée « fin » : « } » manquant à la fin du fichier ; entrée chargée"}},
+        {"« } » manquant avant l'entrée suivante", "a {\n0.5 0 0 0.5 0 0 1\nb {\n0.5 0 0 0.5 0 0 1\n}",
+         {{"a", 1}, {"b", 1}}, {"entrée « a » : « } » manquant avant la ligne 3"}},
+        {"nom vide", "{\n0.5 0 0 0.5 0 0 1\n}\n", {{"sans-nom-1", 1}},
+         {"entrée sans nom, appelée « sans-nom-1 »"}},
+        {"nom trop long", std::string(45, 'n') + " {\n0.5 0 0 0.5 0 0 1\n}\n",
+         {{std::string(40, 'n'), 1}}, {"raccourci"}},
+        {"ligne hors entrée", "bonjour\n" + SIERPINSKI, {{"sierpinski", 3}},
+         {"t.ifs, ligne 1 : « bonjour » : ni en-tête"}},
+        {"aucune transformation", "vide {\n}\n", {}, {"aucune transformation", "aucune entrée"}},
+        {"fichier vide", "", {}, {"t.ifs : aucune entrée lisible, rien n'est chargé"}},
+        {"octets quelconques", std::string("\0\xff{}\x80}{{;\n\0", 11), {},
+         {"aucune transformation", "aucune transformation", "n'est pas un nombre",
+          "aucune entrée"}},
+    };
+    return c;
+}
+
+TEST(LecteurIFS, TableDesCas) {
+    for (const Cas& c : cas()) {
+        SCOPED_TRACE(c.titre);
+        const LectureIFS l = lireIFS(c.texte, "t.ifs");
+        ASSERT_EQ(l.entrees.size(), c.entrees.size());
+        for (std::size_t i = 0; i < c.entrees.size(); ++i) {
+            EXPECT_EQ(l.entrees[i].nom, c.entrees[i].nom);
+            EXPECT_EQ(static_cast<int>(l.entrees[i].transfos.size()), c.entrees[i].nbTransfos);
+        }
+        ASSERT_EQ(l.messages.size(), c.messages.size()) << ::testing::PrintToString(l.messages);
+        for (std::size_t i = 0; i < c.messages.size(); ++i)
+            EXPECT_NE(l.messages[i].find(c.messages[i]), std::string::npos) << l.messages[i];
+    }
+}
+
+TEST(LecteurIFS, NombresEtPoidsDeLExemple) {
+    const LectureIFS l = lireIFS(FERN + SIERPINSKI, "t.ifs");
+    ASSERT_EQ(l.entrees.size(), 2u);
+    const Transfo& t = l.entrees[0].transfos[2];
+    EXPECT_EQ(t.a, 0.2);
+    EXPECT_EQ(t.b, -0.26);
+    EXPECT_EQ(t.c, 0.23);
+    EXPECT_EQ(t.d, 0.22);
+    EXPECT_EQ(t.f, 1.6);
+    EXPECT_EQ(t.p, 0.07);
+    EXPECT_EQ(l.entrees[0].ligne, 1);
+    EXPECT_EQ(l.entrees[1].ligne, 7);
+    EXPECT_FALSE(l.entrees[0].fenetreConnue);
+    // Within the tolerance, weights stay as written.
+    EXPECT_EQ(l.entrees[1].transfos[2].p, 0.333334);
+}
+
+TEST(LecteurIFS, PoidsNormalises) {
+    const LectureIFS l = lireIFS(
+        "a {\n0.5 0 0 0.5 0 0 1\n0.5 0 0 0.5 1 0 3\n}\n"
+        "n {\n0.5 0 0 0.5 0 0 -1\n0.5 0 0 0.5 1 0 2\n}\n"
+        "z {\n0.5 0 0 0.5 0 0 0\n0.1 0 0 0.1 1 0 0\n0 0 0 0 1 1 0\n}\n",
+        "t.ifs");
+    ASSERT_EQ(l.entrees.size(), 3u);
+    EXPECT_EQ(l.entrees[0].transfos[0].p, 0.25);
+    EXPECT_EQ(l.entrees[0].transfos[1].p, 0.75);
+    EXPECT_EQ(l.entrees[1].transfos[0].p, 0.0);
+    EXPECT_EQ(l.entrees[1].transfos[1].p, 1.0);
+    // All zero: by area, a flat map still gets a share.
+    const auto& z = l.entrees[2].transfos;
+    EXPECT_NEAR(z[0].p + z[1].p + z[2].p, 1.0, 1e-12);
+    EXPECT_GT(z[0].p, z[1].p);
+    EXPECT_GT(z[2].p, 0.0);
+}
+
+TEST(LecteurIFS, FenetreEnregistree) {
+    const LectureIFS l = lireIFS(
+        "a {\n ; quilvane-fenetre: -1.5 2 -3 4e-1\n0.5 0 0 0.5 0 0 1\n}\n"
+        "b { ; quilvane-fenetre: 1 0 0 1\n0.5 0 0 0.5 0 0 1\n}\n",
+        "t.ifs");
+    ASSERT_EQ(l.entrees.size(), 2u);
+    ASSERT_TRUE(l.entrees[0].fenetreConnue);
+    EXPECT_EQ(l.entrees[0].fenetre.xmin, -1.5);
+    EXPECT_EQ(l.entrees[0].fenetre.xmax, 2.0);
+    EXPECT_EQ(l.entrees[0].fenetre.ymin, -3.0);
+    EXPECT_EQ(l.entrees[0].fenetre.ymax, 0.4);
+    EXPECT_FALSE(l.entrees[1].fenetreConnue);
+    ASSERT_EQ(l.messages.size(), 1u);
+    EXPECT_NE(l.messages[0].find("fenêtre enregistrée illisible"), std::string::npos);
+}
+
+}  // namespace
