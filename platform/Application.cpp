@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QLibraryInfo>
+#include <QLoggingCategory>
 #include <QTranslator>
 
 #include "platform/BoiteMessage.h"
@@ -30,9 +31,26 @@ public:
 // Lives until the process ends: the render loop exits from inside it.
 ApplicationQt* application = nullptr;
 
+QtMessageHandler gestionnaireQt = nullptr;
+
+// Qt's own debug lines (qt.* categories) stay off the user's terminal. Qt
+// turns them off by its rules, but a category first used while the process
+// exits no longer sees the rules: its lines are dropped here.
+void filtrerMessagesQt(QtMsgType type, const QMessageLogContext& contexte, const QString& texte) {
+    if (type == QtDebugMsg && contexte.category != nullptr &&
+        (qstrncmp(contexte.category, "qt.", 3) == 0 || qstrcmp(contexte.category, "qt") == 0))
+        return;
+    gestionnaireQt(type, contexte, texte);
+}
+
 }  // namespace
 
 void Application::Initialize(int& argc, char** argv) {
+    // Unless the user asks for Qt's logging through its usual variable.
+    if (!qEnvironmentVariableIsSet("QT_LOGGING_RULES")) {
+        QLoggingCategory::setFilterRules(QStringLiteral("qt.*.debug=false"));
+        gestionnaireQt = qInstallMessageHandler(filtrerMessagesQt);
+    }
     application = new ApplicationQt(argc, argv);
     InstallerFrancais();
     QFont police(QStringLiteral("Sans Serif"), 8);

@@ -40,8 +40,10 @@ void Forme::Maximiser() {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         if (size() == avant) QThread::msleep(2);
     }
+    // With no window manager nothing moves the window either: it takes the
+    // screen's available area from its top-left corner, not only its size.
     if (size() == avant) {
-        if (QScreen* s = screen()) resize(s->availableGeometry().size());
+        if (QScreen* s = screen()) setGeometry(s->availableGeometry());
     }
 }
 
