@@ -91,8 +91,9 @@ wm_pret() {
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
 
-# Starts Xvfb on a free display, exports DISPLAY, starts openbox and waits
-# until it manages the screen.
+# demarrer_x [sans-gestionnaire]: starts Xvfb on a free display, exports
+# DISPLAY, starts openbox (unless told not to) and waits until it manages the
+# screen.
 demarrer_x() {
   Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset \
     3>"$E2E_TMP/display" >"$E2E_SHOTS/xvfb.log" 2>&1 &
@@ -102,6 +103,7 @@ demarrer_x() {
   export DISPLAY
   unset WAYLAND_DISPLAY
   annoncer "Xvfb on $DISPLAY"
+  [ "${1:-}" = sans-gestionnaire ] && return 0
   openbox --sm-disable >"$E2E_SHOTS/openbox.log" 2>&1 &
   OPENBOX_PID=$!
   attendre 30 wm_pret || echec "openbox did not take the screen"
