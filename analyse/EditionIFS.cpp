@@ -1,0 +1,73 @@
+#include "analyse/EditionIFS.h"
+
+#include <charconv>
+#include <cmath>
+
+Transfo copieReduite(const Transfo& t, double facteur) {
+    // Fixed point c of x -> Lx + u: (I - L) c = u.
+    const double m11 = 1.0 - t.a, m12 = -t.b, m21 = -t.c, m22 = 1.0 - t.d;
+    const double det = m11 * m22 - m12 * m21;
+    double cx = t.e, cy = t.f;
+    if (std::isfinite(det) && std::fabs(det) > 1e-12) {
+        const double x = (t.e * m22 - m12 * t.f) / det;
+        const double y = (m11 * t.f - m21 * t.e) / det;
+        if (std::isfinite(x) && std::isfinite(y)) cx = x, cy = y;
+    }
+    // g(x) = c + k (L x + u - c) = k L x + (k u + (1 - k) c).
+    Transfo r = t;
+    r.a *= facteur;
+    r.b *= facteur;
+    r.c *= facteur;
+    r.d *= facteur;
+    r.e = facteur * t.e + (1.0 - facteur) * cx;
+    r.f = facteur * t.f + (1.0 - facteur) * cy;
+    return r;
+}
+
+std::vector<Transfo> avecCopie(const std::vector<Transfo>& transfos, int i) {
+    std::vector<Transfo> r = transfos;
+    if (i < 0 || i >= static_cast<int>(r.size())) return r;
+    const auto pos = static_cast<std::size_t>(i);
+    Transfo copie = copieReduite(r[pos]);
+    r[pos].p *= 0.5;
+    copie.p = r[pos].p;
+    r.insert(r.begin() + i + 1, copie);
+    return r;
+}
+
+std::vector<Transfo> poidsNormalises(const std::vector<Transfo>& transfos) {
+    std::vector<Transfo> r = transfos;
+    double somme = 0.0;
+    for (const Transfo& t : r) somme += t.p;
+    const bool utilisable = std::isfinite(somme) && somme > 0.0;
+    for (Transfo& t : r) t.p = utilisable ? t.p / somme : 1.0 / static_cast<double>(r.size());
+    return r;
+}
+
+std::string texteExact(double v) {
+    if (std::isnan(v)) return "nan";
+    if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
+    char tampon[64];
+    const auto res = std::to_chars(tampon, tampon + sizeof tampon, v);
+    return std::string(tampon, res.ptr);
+}
+
+bool lireNombre(const std::string& texte, double& v) {
+    std::size_t debut = texte.find_first_not_of(" \t");
+    std::size_t fin = texte.find_last_not_of(" \t");
+    if (debut == std::string::npos) return false;
+    std::string s = texte.substr(debut, fin - debut + 1);
+    // A French keyboard's decimal separator.
+    if (s.find('.') == std::string::npos) {
+        const std::size_t virgule = s.find(',');
+        if (virgule != std::string::npos) s[virgule] = '.';
+    }
+    // from_chars takes no leading '+'.
+    const char* d = s.data();
+    if (*d == '+' && s.size() > 1 && d[1] != '-') ++d;
+    double x = 0.0;
+    const auto res = std::from_chars(d, s.data() + s.size(), x);
+    if (res.ec != std::errc() || res.ptr != s.data() + s.size() || !std::isfinite(x)) return false;
+    v = x;
+    return true;
+}

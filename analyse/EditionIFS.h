@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "model/Transfo.h"
+
+// Edits of a map set that the Transformations window offers, as plain
+// functions on a copy: the caller keeps the set before and after for undo.
+
+// A copy of t shrunk by facteur about t's fixed point (about its image of
+// the origin when it has none), so that it draws a smaller copy inside t's
+// part of the attractor: with |facteur| < 1 the set stays bounded when it
+// was. Its weight is left to the caller.
+Transfo copieReduite(const Transfo& t, double facteur = 0.5);
+
+// Inserts the shrunk copy of map i after it; the two share i's weight, so
+// the other maps keep theirs and the copy is drawn at once.
+std::vector<Transfo> avecCopie(const std::vector<Transfo>& transfos, int i);
+
+// The weights scaled to sum 1; equal weights when they sum to 0 or to
+// something that is not a finite positive number.
+std::vector<Transfo> poidsNormalises(const std::vector<Transfo>& transfos);
+
+// A number written in the shortest form that reads back to the same double
+// (std::to_chars); "nan", "inf" and "-inf" for the others.
+std::string texteExact(double v);
+
+// Reads a whole text as a finite double (std::from_chars, general form,
+// surrounding spaces and a decimal comma allowed); false when it is not one.
+bool lireNombre(const std::string& texte, double& v);

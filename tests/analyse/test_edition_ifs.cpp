@@ -1,0 +1,71 @@
+// Edits of a map set offered by the Transformations window, and the exact
+// text of its numeric fields.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "analyse/Contraction.h"
+#include "analyse/EditionIFS.h"
+
+TEST(EditionIFS, CopieReduiteGardeLePointFixe) {
+    const Transfo fougere{0.85, 0.04, -0.04, 0.85, 0.0, 1.6, 0.85};
+    const Transfo c = copieReduite(fougere);
+    EXPECT_DOUBLE_EQ(facteurContraction(c), 0.5 * facteurContraction(fougere));
+    // The fixed point of the original stays fixed under the copy.
+    const double det = (1 - 0.85) * (1 - 0.85) + 0.04 * 0.04;
+    const PointPlan fixe((0.0 * 0.15 + 0.04 * 1.6) / det, (0.15 * 1.6 - 0.04 * 0.0) / det);
+    const PointPlan image = c.image(fixe);
+    EXPECT_NEAR(image.x, fixe.x, 1e-12);
+    EXPECT_NEAR(image.y, fixe.y, 1e-12);
+    // No fixed point (a translation): shrunk about the image of the origin,
+    // which the copy leaves where the original sends it.
+    const Transfo tr = copieReduite(Transfo{1, 0, 0, 1, 2, 3, 1});
+    EXPECT_EQ(tr.image(PointPlan(0, 0)).x, 2);
+    EXPECT_EQ(tr.image(PointPlan(0, 0)).y, 3);
+    EXPECT_EQ(tr.a, 0.5);
+}
+
+TEST(EditionIFS, AjoutPartageLePoidsEtNormalisation) {
+    const std::vector<Transfo> ts = {{.5, 0, 0, .5, 0, 0, .3}, {.5, 0, 0, .5, 1, 0, .7}};
+    const std::vector<Transfo> r = avecCopie(ts, 0);
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_EQ(r[0].p, 0.15);
+    EXPECT_EQ(r[1].p, 0.15);
+    EXPECT_EQ(r[2].e, 1.0);
+    EXPECT_EQ(avecCopie(ts, 5).size(), 2u);
+
+    const std::vector<Transfo> n = poidsNormalises({{.5, 0, 0, .5, 0, 0, 2}, {.5, 0, 0, .5, 0, 0, 6}});
+    EXPECT_EQ(n[0].p, 0.25);
+    EXPECT_EQ(n[1].p, 0.75);
+    const std::vector<Transfo> z = poidsNormalises({{.5, 0, 0, .5, 0, 0, 0}, {.5, 0, 0, .5, 0, 0, 0}});
+    EXPECT_EQ(z[0].p, 0.5);
+    EXPECT_EQ(z[1].p, 0.5);
+}
+
+TEST(EditionIFS, TexteExactEtLecture) {
+    const double valeurs[] = {0.1, 1.0 / 3.0, -2.5e-300, 0.3333333432674408, 1e300, 0.0, -0.0, 5e-324};
+    for (double v : valeurs) {
+        double lu = 1.0;
+        ASSERT_TRUE(lireNombre(texteExact(v), lu)) << texteExact(v);
+        EXPECT_EQ(std::signbit(lu), std::signbit(v));
+        EXPECT_EQ(lu, v) << texteExact(v);
+    }
+    EXPECT_EQ(texteExact(0.1), "0.1");
+    struct Cas {
+        const char* texte;
+        bool ok;
+        double v;
+    };
+    const Cas cas[] = {{" 0,25 ", true, 0.25}, {"+3", true, 3}, {"-1e-3", true, -0.001},
+                       {"", false, 0},         {"abc", false, 0}, {"1.5x", false, 0},
+                       {"inf", false, 0},      {"nan", false, 0}, {"1e999", false, 0},
+                       {"1,5,2", false, 0},    {"+-1", false, 0}};
+    for (const Cas& c : cas) {
+        double v = 42.0;
+        EXPECT_EQ(lireNombre(c.texte, v), c.ok) << c.texte;
+        EXPECT_EQ(v, c.ok ? c.v : 42.0) << c.texte;
+    }
+}
