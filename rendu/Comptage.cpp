@@ -77,20 +77,20 @@ void Comptes::ajouter(const Comptes& autre, int debut, int fin) {
 
 namespace {
 
-// What one hit does to its cell, by mode.
+// What one hit does to its cell, by mode: Cellule is the cell type, and
+// ajouter(cellule, num) counts a hit of map num.
 struct MarquerPresence {
-    std::uint8_t* cellules;
-    void operator()(std::size_t i, int) const noexcept { cellules[i] = 1; }
+    using Cellule = std::uint8_t;
+    void operator()(Cellule& c, int) const noexcept { c = 1; }
 };
 struct IncrementerNombre {
-    std::uint32_t* cellules;
-    void operator()(std::size_t i, int) const noexcept { cellules[i] = plusSature(cellules[i], 1); }
+    using Cellule = std::uint32_t;
+    void operator()(Cellule& c, int) const noexcept { c = plusSature(c, 1); }
 };
 struct AjouterCouleur {
-    CelluleCouleur* cellules;
+    using Cellule = CelluleCouleur;
     const CouleurRVB* couleurs;  // one per map
-    void operator()(std::size_t i, int num) const noexcept {
-        CelluleCouleur& c = cellules[i];
+    void operator()(Cellule& c, int num) const noexcept {
         const CouleurRVB k = couleurs[num];
         c.n = plusSature(c.n, 1);
         c.r = plusSature(c.r, k.r);
@@ -99,6 +99,21 @@ struct AjouterCouleur {
     }
 };
 
+// Hits wait RETARD points between the prefetch of their cell and their
+// count: on a grid larger than the caches the count would otherwise stall
+// on a memory read at almost every point. The order of the counts does not
+// change their sums.
+constexpr unsigned RETARD = 16;
+
+template <class Cellule>
+inline void precharger(const Cellule* c) noexcept {
+#if defined(__GNUC__)
+    __builtin_prefetch(c, 1);
+#else
+    (void)c;
+#endif
+}
+
 // The chaos game of one chunk. Everything read in the loop sits in locals,
 // as in the window's frame step: the cell writes could otherwise alias
 // the job's fields. The grid conversion is the window's view, term for
@@ -106,7 +121,8 @@ struct AjouterCouleur {
 // size.
 template <class Accumuler>
 void jouerTroncon(const TravailComptage& travail, std::uint64_t indice, std::uint64_t n,
-                  Accumuler accumuler) {
+                  typename Accumuler::Cellule* cellules, Accumuler accumuler) {
+    using Cellule = typename Accumuler::Cellule;
     const Transfo* const t = travail.transfos.data();
     const int nb = static_cast<int>(travail.transfos.size());
     if (nb == 0) return;
@@ -128,19 +144,33 @@ void jouerTroncon(const TravailComptage& travail, std::uint64_t indice, std::uin
     }
     if (!(std::isfinite(p.x) && std::isfinite(p.y))) p = PointPlan(0.0, 0.0);
 
+    // Points outside the grid wait on a cell of their own, never read.
+    Cellule horsGrille{};
+    Cellule* enAttente[RETARD];
+    int numsEnAttente[RETARD] = {};
+    for (Cellule*& c : enAttente) c = &horsGrille;
+
+    unsigned tete = 0;
     for (std::uint64_t k = 0; k < n; ++k) {
         const double sx = (p.x - xmin) / largeurMonde * largeurGrille + 0.0;
         const double sy = hauteurGrille - (p.y - ymin) / hauteurMonde * hauteurGrille;
+        Cellule* cellule = &horsGrille;
         if (sx >= 0 && sx < largeurGrille && sy >= 0 && sy < hauteurGrille) {
-            accumuler(static_cast<std::size_t>(static_cast<int>(sy)) * pas +
-                          static_cast<std::size_t>(static_cast<int>(sx)),
-                      num);
+            cellule = cellules + (static_cast<std::size_t>(static_cast<int>(sy)) * pas +
+                                  static_cast<std::size_t>(static_cast<int>(sx)));
+            precharger(cellule);
         } else if (!(std::isfinite(p.x) && std::isfinite(p.y))) {
             p = PointPlan(0.0, 0.0);
         }
+        accumuler(*enAttente[tete], numsEnAttente[tete]);
+        enAttente[tete] = cellule;
+        numsEnAttente[tete] = num;
+        tete = (tete + 1) % RETARD;
+
         num = Transformations::choixSelonTirage(t, nb, num, flux.tirer());
         p = t[num].image(p);
     }
+    for (unsigned i = 0; i < RETARD; ++i) accumuler(*enAttente[i], numsEnAttente[i]);
 }
 
 }  // namespace
@@ -152,16 +182,16 @@ void compterTroncon(const TravailComptage& travail, std::uint64_t indice, std::u
         return;
     switch (travail.mode) {
     case Accumulation::Presence:
-        jouerTroncon(travail, indice, n, MarquerPresence{comptes.presence.data()});
+        jouerTroncon(travail, indice, n, comptes.presence.data(), MarquerPresence{});
         break;
     case Accumulation::Nombre:
-        jouerTroncon(travail, indice, n, IncrementerNombre{comptes.nombres.data()});
+        jouerTroncon(travail, indice, n, comptes.nombres.data(), IncrementerNombre{});
         break;
     case Accumulation::Couleur: {
         std::vector<CouleurRVB> couleurs;
         for (int i = 0; i < static_cast<int>(travail.transfos.size()); ++i)
             couleurs.push_back(couleurDeTransfo(i));
-        jouerTroncon(travail, indice, n, AjouterCouleur{comptes.couleurs.data(), couleurs.data()});
+        jouerTroncon(travail, indice, n, comptes.couleurs.data(), AjouterCouleur{couleurs.data()});
         break;
     }
     }
