@@ -11,17 +11,53 @@
 //       /      /           A the end of the first side, B the end of the
 //      /______/            second; its size is |OA| + |AB| + |BO|.
 //     O       A
+//
+// Bounds: a short composition of maps that, repeated, never gets small is
+// refused before anything is drawn (the run could not end), and a run stops
+// after feuillesMaxContours2 leaves, saying the drawing is incomplete.
+//
+// Several threads: the descent starts on one thread; once it has drawn
+// feuillesAvantBascule_ leaves, it climbs back up and every unvisited child
+// along its path becomes a task. The largest tasks are split further, then
+// the threads share them. Each parallelogram is computed by the same
+// operations from the same parent as on one thread, so the picture is the
+// same.
+//
+// Sections: the run, the bounds, one thread, several.
 
+#include <algorithm>
 #include <cstdint>
+#include <queue>
+#include <string>
 
+#include "engine/EquipeTrace.h"
 #include "engine/MonRectangle.h"
+#include "engine/PinceauPartage.h"
 #include "engine/TraceurIFS.h"
+#include "model/Rapport.h"
 #include "raster/Couleurs.h"
+
+namespace {
+
+const char* const TITRE = "Erreur(Traceur IFS)";
+
+std::string texteComposition(const std::vector<int>& cartes) {
+    std::string liste;
+    for (std::size_t k = 0; k < cartes.size(); ++k)
+        liste += (k == 0 ? "" : ", ") + std::to_string(cartes[k]);
+    if (cartes.size() == 1)
+        return "la transformation n°" + liste + " ne rétrécit pas assez la fenêtre";
+    return "les transformations n°" + liste +
+           ", appliquées tour à tour, ne rétrécissent pas assez la fenêtre";
+}
+
+}  // namespace
+
+// --- the run ---------------------------------------------------------------------
 
 void TraceurIFS::tracerContours2(Ecran& ecran, float tailleMin) {
     if (contour.nbPoints < 3) return;
     zoom.definirEcran(0, ecran.largeur, 0, ecran.hauteur);
-    commencerTrace_(0.0);
 
     const Fenetre& f = fractales.fenetres[fractales.numFractale];
     const MonRectangle r(f);
@@ -41,12 +77,39 @@ void TraceurIFS::tracerContours2(Ecran& ecran, float tailleMin) {
         t.appliquerDans(p0, 3, imagesParallelogramme[i].sommets.data());
     }
 
+    const std::vector<int> sansFin = compositionSansFin_(p0, tailleMin);
+    if (!sansFin.empty()) {
+        std::vector<Parallelogramme>().swap(imagesParallelogramme);
+        std::vector<PointPlan>().swap(contourImage);
+        signaler("Tracer contours2 : " + texteComposition(sansFin) +
+                     " ; le tracé ne finirait pas. Corrigez la transformation ou choisissez "
+                     "une autre fractale.",
+                 TITRE);
+        return;
+    }
+
+    commencerTrace_(0.0);
+    budgetEpuise_ = false;
+    const int nbFils = filsPourTrace_(0.0);
+    feuillesAvantBascule_ = nbFils <= 1 ? 0.0 : filsContours >= 2 ? 1.0 : POLYGONES_MIN_PARALLELE;
+    bascule_ = false;
+    tachesContours2_.clear();
+
     tracerDansParallelogramme(ecran, p0, tailleMin);
+    if (bascule_ && !traceAnnule_) tracerContours2Parallele_(ecran, tailleMin, nbFils);
+    feuillesAvantBascule_ = 0.0;
+    bascule_ = false;
+    std::vector<TacheContours2>().swap(tachesContours2_);
 
     // These exist only while a run draws.
     std::vector<Parallelogramme>().swap(imagesParallelogramme);
     std::vector<PointPlan>().swap(contourImage);
     terminerTrace_();
+    if (budgetEpuise_)
+        signaler("Tracé incomplet : arrêté après " +
+                     std::to_string(static_cast<long long>(feuillesMaxContours2)) +
+                     " polygones. Choisissez une taille minimale plus grande.",
+                 TITRE);
 }
 
 void TraceurIFS::tracerDansParallelogramme(Ecran& ecran, const PointPlan* q, float tailleMin) {
@@ -59,6 +122,52 @@ void TraceurIFS::tracerDansParallelogramme(Ecran& ecran, const PointPlan* q, flo
     descendre_(ecran, q, tailleMin, 0);
 }
 
+// --- the bounds ----------------------------------------------------------------------
+
+std::vector<int> TraceurIFS::compositionSansFin_(const PointPlan* p0, float tailleMin) const {
+    // With one map the descent is one branch: the depth bound ends it soon.
+    const int m = nbImages;
+    if (m < 2) return {};
+    // The maps' images of P0, normalised once; followed with the descent's
+    // own operations, so a branch found here is one the descent would take.
+    std::vector<RectVersParallelogramme> cartes(static_cast<std::size_t>(m), rvpReference);
+    for (int i = 0; i < m; ++i)
+        cartes[static_cast<std::size_t>(i)].chargerPoints(imagesParallelogramme[i].sommets.data(), 3);
+    if (!(perimetre(p0, 3) > tailleMin)) return {};
+
+    // Every composition of up to L maps, L as long as a hundred or so remain.
+    int longueurMax = 1;
+    for (double n = m, total = m; longueurMax < 8 && total + n * m <= 100.0; ++longueurMax) {
+        n *= m;
+        total += n;
+    }
+    std::vector<int> mot;
+    for (int longueur = 1; longueur <= longueurMax; ++longueur) {
+        mot.assign(static_cast<std::size_t>(longueur), 0);
+        for (;;) {
+            PointPlan a[3] = {p0[0], p0[1], p0[2]}, b[3];
+            bool fin = false;
+            for (int d = 0; d < PROFONDEUR_MAX_CONTOURS2 && !fin; ++d) {
+                RectVersParallelogramme& c = cartes[static_cast<std::size_t>(mot[d % longueur])];
+                c.origine = &a[0];
+                c.coin1 = &a[1];
+                c.coin2 = &a[2];
+                c.projeter(b);
+                std::copy(b, b + 3, a);
+                fin = !(perimetre(a, 3) > tailleMin);
+            }
+            if (!fin) return mot;
+            // Next composition of this length.
+            int k = longueur - 1;
+            while (k >= 0 && ++mot[static_cast<std::size_t>(k)] == m) mot[static_cast<std::size_t>(k--)] = 0;
+            if (k < 0) break;
+        }
+    }
+    return {};
+}
+
+// --- one thread ------------------------------------------------------------------------
+
 void TraceurIFS::descendre_(Ecran& ecran, const PointPlan* q, float tailleMin, int profondeur) {
     if (profondeur > profondeurSuivie_) profondeurSuivie_ = profondeur;
     const float taille = perimetre(q, 3);
@@ -70,6 +179,12 @@ void TraceurIFS::descendre_(Ecran& ecran, const PointPlan* q, float tailleMin, i
         rvpContour.projeter(contourImage.data());
         tracerPolygone(ecran, contourImage.data(), contour.nbPoints, Couleurs::BLEU, true);
         polygonesTraces_ += 1.0;
+        if (polygonesTraces_ >= feuillesMaxContours2) {
+            budgetEpuise_ = true;
+            traceAnnule_ = true;
+            return;
+        }
+        if (feuillesAvantBascule_ > 0.0 && polygonesTraces_ >= feuillesAvantBascule_) bascule_ = true;
         depenser_(2 * contour.nbPoints);
         return;
     }
@@ -81,7 +196,118 @@ void TraceurIFS::descendre_(Ecran& ecran, const PointPlan* q, float tailleMin, i
         rvpReference.coin2 = &q[2];
         rvpReference.chargerPoints(imagesParallelogramme[i].sommets.data(), 3);
         rvpReference.projeter(enfant);
+        if (bascule_) {
+            // Going over to several threads: this child is left for them.
+            TacheContours2 tache;
+            std::copy(enfant, enfant + 3, tache.q);
+            tache.profondeur = profondeur + 1;
+            tachesContours2_.push_back(tache);
+            continue;
+        }
         descendre_(ecran, enfant, tailleMin, profondeur + 1);
         if (traceAnnule_) return;
     }
+}
+
+// --- several threads ----------------------------------------------------------------------
+
+void TraceurIFS::tracerContours2Parallele_(Ecran& ecran, float tailleMin, int nbFils) {
+    const int m = nbImages;
+    std::vector<RectVersParallelogramme> cartes(static_cast<std::size_t>(m), rvpReference);
+    for (int i = 0; i < m; ++i)
+        cartes[static_cast<std::size_t>(i)].chargerPoints(imagesParallelogramme[i].sommets.data(), 3);
+    auto enfant = [&](const TacheContours2& parent, int i) {
+        RectVersParallelogramme& c = cartes[static_cast<std::size_t>(i)];
+        c.origine = &parent.q[0];
+        c.coin1 = &parent.q[1];
+        c.coin2 = &parent.q[2];
+        TacheContours2 e;
+        c.projeter(e.q);
+        e.profondeur = parent.profondeur + 1;
+        return e;
+    };
+    auto feuille = [&](const TacheContours2& t) {
+        return !(perimetre(t.q, 3) > tailleMin) || t.profondeur >= PROFONDEUR_MAX_CONTOURS2;
+    };
+
+    // Split the largest tasks until there are enough for the threads to end
+    // together: a branch's work grows with its size.
+    using Entree = std::pair<float, std::size_t>;
+    std::vector<TacheContours2> taches;
+    std::priority_queue<Entree> tas;
+    auto ajouter = [&](const TacheContours2& t) {
+        taches.push_back(t);
+        tas.emplace(feuille(t) ? -1.0f : perimetre(t.q, 3), taches.size() - 1);
+    };
+    for (const TacheContours2& t : tachesContours2_) ajouter(t);
+    const std::size_t voulues = static_cast<std::size_t>(64 * nbFils);
+    while (!tas.empty() && tas.size() < voulues && tas.top().first >= 0.0f) {
+        const TacheContours2 parent = taches[tas.top().second];
+        tas.pop();
+        for (int c = 0; c < m; ++c) ajouter(enfant(parent, c));
+    }
+    std::vector<TacheContours2> aFaire;
+    aFaire.reserve(tas.size());
+    while (!tas.empty()) {  // largest first
+        aFaire.push_back(taches[tas.top().second]);
+        tas.pop();
+    }
+    const double dejaTraces = polygonesTraces_;
+    EquipeTrace equipe(nbFils, [this, dejaTraces](double fait, int profondeur) {
+        if (dejaTraces + fait >= feuillesMaxContours2) {
+            budgetEpuise_ = true;
+            return false;
+        }
+        const int p = std::max(profondeur, profondeurSuivie_);
+        return progression == nullptr || progression->avancer(dejaTraces + fait, 0.0, p);
+    });
+    const int nbPoints = contour.nbPoints;
+    std::vector<PinceauPartage> pinceaux(static_cast<std::size_t>(nbFils), PinceauPartage(zoom));
+    struct Fil {
+        std::vector<RectVersParallelogramme> cartes;
+        RectVersParallelogramme contour;
+        std::vector<PointPlan> image;
+        std::vector<PointPlan> pile;
+    };
+    std::vector<Fil> fils(static_cast<std::size_t>(nbFils));
+    for (Fil& f : fils) {
+        f.cartes = cartes;
+        f.contour = rvpContour;
+        f.image.resize(static_cast<std::size_t>(nbPoints));
+        f.pile.resize(3 * (PROFONDEUR_MAX_CONTOURS2 + 1));
+    }
+
+    equipe.executer(static_cast<std::int64_t>(aFaire.size()), [&](int fil, std::int64_t n) {
+        Fil& f = fils[static_cast<std::size_t>(fil)];
+        PinceauPartage& pinceau = pinceaux[static_cast<std::size_t>(fil)];
+        const TacheContours2& tache = aFaire[static_cast<std::size_t>(n)];
+        // The descent of descendre_, its children one level apart in pile.
+        auto descendre = [&](auto&& soi, const PointPlan* q, int profondeur) -> bool {
+            const float taille = perimetre(q, 3);
+            if (!(taille > tailleMin) || profondeur >= PROFONDEUR_MAX_CONTOURS2) {
+                f.contour.origine = &q[0];
+                f.contour.coin1 = &q[1];
+                f.contour.coin2 = &q[2];
+                f.contour.projeter(f.image.data());
+                pinceau.polygone(ecran, f.image.data(), nbPoints, Couleurs::BLEU, true);
+                return equipe.polygone(fil, profondeur);
+            }
+            if (!equipe.continuer(fil)) return false;
+            PointPlan* e = &f.pile[static_cast<std::size_t>(3 * profondeur)];
+            for (int i = 0; i < m; ++i) {
+                RectVersParallelogramme& c = f.cartes[static_cast<std::size_t>(i)];
+                c.origine = &q[0];
+                c.coin1 = &q[1];
+                c.coin2 = &q[2];
+                c.projeter(e);
+                if (!soi(soi, e, profondeur + 1)) return false;
+            }
+            return true;
+        };
+        descendre(descendre, tache.q, tache.profondeur);
+    });
+
+    polygonesTraces_ = dejaTraces + equipe.fait();
+    profondeurSuivie_ = std::max(profondeurSuivie_, equipe.profondeur());
+    traceAnnule_ = equipe.annulee();
 }

@@ -6,9 +6,22 @@
 // no level, however deep, can exhaust the call stack. The maps are chosen and
 // applied in the same order as the recursion would, so the polygons, their
 // order and the final current map are the same.
+//
+// A long run is shared between threads by the first levels: task t is the
+// t-th sequence of the first k maps, in the run's own order, and the thread
+// that takes it draws every polygon whose sequence starts so. Each polygon
+// is computed by the same operations in the same order as on one thread,
+// and every polygon has one colour, so the picture is the same.
+//
+// Sections: progress bookkeeping, the number of threads, one thread, several.
 
+#include <algorithm>
 #include <cmath>
+#include <thread>
+#include <typeinfo>
 
+#include "engine/EquipeTrace.h"
+#include "engine/PinceauPartage.h"
 #include "engine/TraceurIFS.h"
 #include "raster/Couleurs.h"
 
@@ -31,6 +44,14 @@ bool TraceurIFS::rendreCompte_() {
         !progression->avancer(polygonesTraces_, totalPolygones_, profondeurSuivie_))
         traceAnnule_ = true;
     return !traceAnnule_;
+}
+
+int TraceurIFS::filsPourTrace_(double polygones) const {
+    if (typeid(*this) != typeid(TraceurIFS)) return 1;
+    if (filsContours >= 1) return filsContours;
+    if (polygones > 0.0 && polygones < POLYGONES_MIN_PARALLELE) return 1;
+    const unsigned coeurs = std::thread::hardware_concurrency();
+    return static_cast<int>(std::clamp(coeurs, 1u, 64u));
 }
 
 void TraceurIFS::tracerContours(Ecran& ecran, const PointPlan* points, int nbPoints,
@@ -56,6 +77,14 @@ void TraceurIFS::tracerContours(Ecran& ecran, const PointPlan* points, int nbPoi
         t.choisirTransfo(m - 1);
         terminerTrace_();
         return;
+    }
+
+    if (niveaux >= 2) {
+        const int nbFils = filsPourTrace_(totalPolygones_);
+        if (nbFils > 1) {
+            tracerContoursParallele_(ecran, points, nbPoints, niveaux, nbFils);
+            return;
+        }
     }
 
     if (static_cast<int>(imagesNiveaux_.size()) < niveaux) imagesNiveaux_.resize(niveaux);
@@ -98,5 +127,76 @@ void TraceurIFS::tracerContours(Ecran& ecran, const PointPlan* points, int nbPoi
 fin:
     // A cancelled run leaves the current map where a finished one does.
     if (traceAnnule_) t.choisirTransfo(m - 1);
+    terminerTrace_();
+}
+
+void TraceurIFS::tracerContoursParallele_(Ecran& ecran, const PointPlan* points, int nbPoints,
+                                          int niveaux, int nbFils) {
+    Transformations& t = ifsCourant();
+    const int m = t.nb;
+    const Transfo* const transfos = t.transfos.data();
+
+    // k first levels make the tasks: enough of them for the threads to end
+    // together, and at least one level left inside each task.
+    int k = 1;
+    double nbTaches = m;
+    while (k < niveaux - 1 && nbTaches < 64.0 * nbFils) {
+        ++k;
+        nbTaches *= m;
+    }
+
+    EquipeTrace equipe(nbFils, [this, niveaux](double fait, int) {
+        return progression == nullptr || progression->avancer(fait, totalPolygones_, niveaux);
+    });
+    std::vector<PinceauPartage> pinceaux(static_cast<std::size_t>(nbFils), PinceauPartage(zoom));
+    const std::size_t n = static_cast<std::size_t>(nbPoints);
+
+    equipe.executer(static_cast<std::int64_t>(nbTaches), [&](int fil, std::int64_t tache) {
+        PinceauPartage& pinceau = pinceaux[static_cast<std::size_t>(fil)];
+        std::vector<std::vector<PointPlan>> images(static_cast<std::size_t>(niveaux),
+                                                   std::vector<PointPlan>(n));
+        std::vector<int> choix(static_cast<std::size_t>(niveaux), 0);
+        auto appliquer = [&](int carte, const PointPlan* src, PointPlan* dst) {
+            const Transfo& f = transfos[carte];
+            for (int j = 0; j < nbPoints; ++j) dst[j] = f.image(src[j]);
+        };
+        auto source = [&](int l) { return l == 0 ? points : images[static_cast<std::size_t>(l - 1)].data(); };
+
+        // The task's first k maps, the first level changing slowest.
+        for (int l = k - 1; l >= 0; --l) {
+            choix[static_cast<std::size_t>(l)] = static_cast<int>(tache % m);
+            tache /= m;
+        }
+        for (int l = 0; l < k; ++l)
+            appliquer(choix[static_cast<std::size_t>(l)], source(l), images[static_cast<std::size_t>(l)].data());
+
+        // The levels below, as on one thread, never climbing above level k.
+        const int dernier = niveaux - 1;
+        int l = k;
+        choix[static_cast<std::size_t>(k)] = 0;
+        for (;;) {
+            while (l < dernier) {
+                appliquer(choix[static_cast<std::size_t>(l)], source(l), images[static_cast<std::size_t>(l)].data());
+                if (!equipe.continuer(fil)) return;
+                choix[static_cast<std::size_t>(++l)] = 0;
+            }
+            const PointPlan* src = source(dernier);
+            PointPlan* image = images[static_cast<std::size_t>(dernier)].data();
+            for (int i = 0; i < m; ++i) {
+                appliquer(i, src, image);
+                pinceau.polygone(ecran, image, nbPoints, Couleurs::BLEU, true);
+                if (!equipe.polygone(fil, niveaux)) return;
+            }
+            do {
+                if (l == k) return;
+                --l;
+            } while (++choix[static_cast<std::size_t>(l)] >= m);
+        }
+    });
+
+    // The state one thread leaves: the last map current, the count drawn.
+    polygonesTraces_ = equipe.fait();
+    traceAnnule_ = equipe.annulee();
+    t.choisirTransfo(m - 1);
     terminerTrace_();
 }

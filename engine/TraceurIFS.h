@@ -52,6 +52,25 @@ public:
     // Progress and cancel of long tracings; null runs them without either.
     Progression* progression = nullptr;
 
+    // Threads of the two contour tracings: 0 lets the engine choose (every
+    // core for a run long enough to gain from it, one otherwise); n >= 1
+    // uses n for any run. Several threads draw through a thread-safe copy of
+    // tracerPolygone's steps (engine/PinceauPartage.h), so only a TraceurIFS
+    // itself shares the work: a subclass that overrides tracerPolygone gets
+    // every polygon through it, on one thread. Same pixels and same state
+    // after the run either way.
+    int filsContours = 0;
+
+    // "Tracer contours2" stops after this many polygons and says the drawing
+    // is incomplete: a map set that shrinks too slowly, or only along some
+    // compositions, would otherwise draw for ever. The library's largest run
+    // at the smallest size draws under 20 000.
+    double feuillesMaxContours2 = 10000000.0;
+
+    // Polygons drawn by the last contour tracing (all of them when it ended,
+    // those drawn so far when it was cancelled or stopped).
+    double polygonesTraces() const { return polygonesTraces_; }
+
     // --- frame step and fractal choice ------------------------------------
     // Makes fractal i current: view, contour (window corners), point (ten
     // warm-up iterations), pointsActifs and aEffacer.
@@ -123,6 +142,13 @@ private:
     }
     bool rendreCompte_();
 
+    // --- both tracings on several threads --------------------------------------
+    // Runs shorter than this many polygons stay on one thread: starting the
+    // others would cost more than they save.
+    static constexpr double POLYGONES_MIN_PARALLELE = 16384.0;
+    // Threads for a run of about `polygones` polygons (0: unknown, decided later).
+    int filsPourTrace_(double polygones) const;
+
     // --- contours by recursive images -----------------------------------------
     // Images of the level above, one list per level, and the map being
     // followed at each level; kept from run to run so a run allocates only
@@ -140,4 +166,21 @@ private:
     // Three corners per level: the children of the parallelogram visited there.
     std::vector<PointPlan> sousParallelogrammes_;
     void descendre_(Ecran& ecran, const PointPlan* q, float tailleMin, int profondeur);
+    void tracerContoursParallele_(Ecran& ecran, const PointPlan* points, int nbPoints,
+                                  int niveaux, int nbFils);
+
+    bool budgetEpuise_ = false;
+    // Before descending: a short composition of maps, repeated, whose branch
+    // reaches the depth bound (the run could not end). Empty when none.
+    std::vector<int> compositionSansFin_(const PointPlan* p0, float tailleMin) const;
+    // Going over to several threads: after this many leaves on one thread,
+    // the unvisited siblings along the path become tasks for all.
+    double feuillesAvantBascule_ = 0.0;  // 0: stay on one thread
+    bool bascule_ = false;
+    struct TacheContours2 {
+        PointPlan q[3];
+        int profondeur = 0;
+    };
+    std::vector<TacheContours2> tachesContours2_;
+    void tracerContours2Parallele_(Ecran& ecran, float tailleMin, int nbFils);
 };

@@ -44,11 +44,10 @@ bool couperDansBoite(PointPlan& a, PointPlan& b, double xmin, double xmax, doubl
     return false;
 }
 
-}  // namespace
-
 // A non-finite end drops the side; otherwise it is first cut, in double, to
 // a box reaching 2^30 pixels beyond the surface on every side.
-void tracerCoteLointain(Ecran& ecran, PointPlan a, PointPlan b, std::uint32_t couleur) {
+template <void (*Segment)(Ecran&, int, int, int, int, std::uint32_t)>
+void tracerCoteLointainAvec(Ecran& ecran, PointPlan a, PointPlan b, std::uint32_t couleur) {
     if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y))
         return;
     constexpr double marge = 1073741824.0;  // 2^30
@@ -58,6 +57,16 @@ void tracerCoteLointain(Ecran& ecran, PointPlan a, PointPlan b, std::uint32_t co
     if (!couperDansBoite(a, b, -marge, xmax, -marge, ymax)) return;
     if (!tientDansInt(a.x) || !tientDansInt(a.y) || !tientDansInt(b.x) || !tientDansInt(b.y))
         return;  // rounding left a NaN or an overshoot: give up rather than guess
-    tracerSegment(ecran, static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x),
-                  static_cast<int>(b.y), couleur);
+    Segment(ecran, static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x),
+            static_cast<int>(b.y), couleur);
+}
+
+}  // namespace
+
+void tracerCoteLointain(Ecran& ecran, PointPlan a, PointPlan b, std::uint32_t couleur) {
+    tracerCoteLointainAvec<tracerSegment>(ecran, a, b, couleur);
+}
+
+void tracerCoteLointainPartage(Ecran& ecran, PointPlan a, PointPlan b, std::uint32_t couleur) {
+    tracerCoteLointainAvec<tracerSegmentPartage>(ecran, a, b, couleur);
 }

@@ -16,6 +16,8 @@ inline bool tientDansInt(double v) { return v > -2147483649.0 && v < 2147483648.
 
 // The slow path of tracerCote, for ends that do not fit an int.
 void tracerCoteLointain(Ecran& ecran, PointPlan a, PointPlan b, std::uint32_t couleur);
+// The same with tracerSegmentPartage, for tracings drawn by several threads.
+void tracerCoteLointainPartage(Ecran& ecran, PointPlan a, PointPlan b, std::uint32_t couleur);
 
 inline void tracerCote(Ecran& ecran, const PointPlan& a, const PointPlan& b,
                        std::uint32_t couleur) {
@@ -24,4 +26,13 @@ inline void tracerCote(Ecran& ecran, const PointPlan& a, const PointPlan& b,
                       static_cast<int>(b.y), couleur);
     else
         tracerCoteLointain(ecran, a, b, couleur);
+}
+
+inline void tracerCotePartage(Ecran& ecran, const PointPlan& a, const PointPlan& b,
+                              std::uint32_t couleur) {
+    if (tientDansInt(a.x) && tientDansInt(a.y) && tientDansInt(b.x) && tientDansInt(b.y))
+        tracerSegmentPartage(ecran, static_cast<int>(a.x), static_cast<int>(a.y),
+                             static_cast<int>(b.x), static_cast<int>(b.y), couleur);
+    else
+        tracerCoteLointainPartage(ecran, a, b, couleur);
 }

@@ -1,9 +1,10 @@
 #include "raster/TracerSegment.h"
 
+#include <atomic>
 #include <utility>
 
 // Sections: clipping arithmetic, the clip (out of line: most segments
-// never need it), the walk.
+// never need it), the walk (plain, or shared between threads).
 //
 // The clip cuts each endpoint against the columns first, then the rows:
 //
@@ -92,7 +93,21 @@ inline bool dans(int v, int n) { return static_cast<unsigned>(v) < static_cast<u
 
 }  // namespace
 
-void tracerSegment(Ecran& ecran, int x1, int y1, int x2, int y2, std::uint32_t couleur) {
+namespace {
+
+// One pixel store: plain, or a relaxed atomic store when several threads
+// draw on the surface at once (each word is then written whole, never torn,
+// and no write is lost: every tracing writes one colour).
+template <bool Partage>
+inline void ecrire(std::uint32_t* ligne, int x, std::uint32_t P) {
+    if constexpr (Partage)
+        std::atomic_ref<std::uint32_t>(ligne[x]).store(P, std::memory_order_relaxed);
+    else
+        ligne[x] = P;
+}
+
+template <bool Partage>
+inline void tracerSegmentAvec(Ecran& ecran, int x1, int y1, int x2, int y2, std::uint32_t couleur) {
     const int W = ecran.largeur;
     const int H = ecran.hauteur;
     if (W <= 0 || H <= 0) return;
@@ -129,7 +144,7 @@ void tracerSegment(Ecran& ecran, int x1, int y1, int x2, int y2, std::uint32_t c
             } else {
                 e -= dy;
             }
-            ligne[x] = P;
+            ecrire<Partage>(ligne, x, P);
         }
     } else {
         int x = x1;
@@ -140,7 +155,17 @@ void tracerSegment(Ecran& ecran, int x1, int y1, int x2, int y2, std::uint32_t c
             } else {
                 e -= dx;
             }
-            lignes[y][x] = P;
+            ecrire<Partage>(lignes[y], x, P);
         }
     }
+}
+
+}  // namespace
+
+void tracerSegment(Ecran& ecran, int x1, int y1, int x2, int y2, std::uint32_t couleur) {
+    tracerSegmentAvec<false>(ecran, x1, y1, x2, y2, couleur);
+}
+
+void tracerSegmentPartage(Ecran& ecran, int x1, int y1, int x2, int y2, std::uint32_t couleur) {
+    tracerSegmentAvec<true>(ecran, x1, y1, x2, y2, couleur);
 }

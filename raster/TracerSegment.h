@@ -9,3 +9,7 @@
 // horizontal, the second one) is never written. Any ints are accepted; no
 // pixel off the surface is ever written.
 void tracerSegment(Ecran& ecran, int x1, int y1, int x2, int y2, std::uint32_t couleur);
+
+// The same pixels, each stored whole with a relaxed atomic write: for a
+// tracing that several threads draw at once on one surface.
+void tracerSegmentPartage(Ecran& ecran, int x1, int y1, int x2, int y2, std::uint32_t couleur);
