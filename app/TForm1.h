@@ -51,6 +51,8 @@ public:
     // or a message box interrupted the drag), then calls surFinSaisie.
     void finirSaisie();
     std::function<void()> surFinSaisie;
+    // Called when a press grabs a handle of the editor (the drag's start).
+    std::function<void()> surDebutSaisie;
 
     void FormPaint() override;
     void FormResize() override;

@@ -30,7 +30,10 @@ void TForm1::FormMouseDown(BoutonSouris, Qt::KeyboardModifiers, int X, int Y) {
     } else if (t.modeEdition) {
         const int i = t.trouverSommet(X, Y, t.poignees.sommets.data(),
                                       static_cast<int>(t.poignees.sommets.size()));
-        if (i >= 0) t.sommetSaisi = i;
+        if (i >= 0) {
+            t.sommetSaisi = i;
+            if (surDebutSaisie) surDebutSaisie();
+        }
     }
 }
 

@@ -1,3 +1,113 @@
 #include "panel/Commandes.h"
 
-void connecterCommandesEdition(TfrmQuilvane&, MenuPrincipal&) {}
+// Sections: the history and its menu actions, the drag's hooks, the
+// Transformations window, a new fractal.
+
+#include <string>
+#include <vector>
+
+#include <QAction>
+#include <QPointer>
+#include <QUndoGroup>
+
+#include "app/TForm1.h"
+#include "engine/TraceurIFS.h"
+#include "panel/EtapesEdition.h"
+#include "panel/FenetreTransformations.h"
+#include "panel/HistoriqueEdition.h"
+#include "panel/MenuPrincipal.h"
+#include "panel/TfrmQuilvane.h"
+
+namespace {
+
+// The first "nouvelle N" that no entry is named yet.
+std::string nomNouvelle(const FractalesCollection& f) {
+    for (int n = 1;; ++n) {
+        const std::string nom = "nouvelle " + std::to_string(n);
+        if (f.chercher(nom) < 0) return nom;
+    }
+}
+
+// A Sierpinski triangle: three halvings toward the corners of (0, 0),
+// (1, 0), (0.5, 1), in a window with a margin around it.
+const std::vector<Transfo> DEPART = {{0.5, 0, 0, 0.5, 0, 0, 0.33},
+                                     {0.5, 0, 0, 0.5, 0.5, 0, 0.33},
+                                     {0.5, 0, 0, 0.5, 0.25, 0.5, 0.34}};
+const Fenetre FENETRE_DEPART{-0.1, 1.1, -0.1, 1.1};
+
+// The drawing window's grab hooks lead to the history; kept with whatever
+// another part installed before. Done again for a new drawing window.
+void brancherSouris(HistoriqueEdition* historique) {
+    static QPointer<TForm1> branche;
+    if (Form1 == nullptr || branche == Form1) return;
+    branche = Form1;
+    QPointer<HistoriqueEdition> h(historique);
+    auto debut = Form1->surDebutSaisie;
+    Form1->surDebutSaisie = [debut, h] {
+        if (debut) debut();
+        if (h) h->debutGlisser();
+    };
+    auto fin = Form1->surFinSaisie;
+    Form1->surFinSaisie = [fin, h] {
+        if (fin) fin();
+        if (h) h->finGlisser();
+    };
+}
+
+}  // namespace
+
+void connecterCommandesEdition(TfrmQuilvane& panneau, MenuPrincipal& menu) {
+    auto* historique = new HistoriqueEdition(&panneau);
+
+    // --- the history and its menu actions -------------------------------------
+    QUndoGroup* groupe = &historique->groupe();
+    QAction* annuler = menu.annuler;
+    QAction* retablir = menu.retablir;
+    auto textes = [groupe, annuler, retablir] {
+        annuler->setEnabled(groupe->canUndo());
+        retablir->setEnabled(groupe->canRedo());
+        annuler->setText(groupe->canUndo() ? QStringLiteral("&Annuler ") + groupe->undoText()
+                                           : QStringLiteral("&Annuler"));
+        retablir->setText(groupe->canRedo() ? QStringLiteral("&Rétablir ") + groupe->redoText()
+                                            : QStringLiteral("&Rétablir"));
+    };
+    QObject::connect(groupe, &QUndoGroup::canUndoChanged, historique, textes);
+    QObject::connect(groupe, &QUndoGroup::canRedoChanged, historique, textes);
+    QObject::connect(groupe, &QUndoGroup::undoTextChanged, historique, textes);
+    QObject::connect(groupe, &QUndoGroup::redoTextChanged, historique, textes);
+    QObject::connect(groupe, &QUndoGroup::activeStackChanged, historique, textes);
+    textes();
+    QObject::connect(annuler, &QAction::triggered, historique, &HistoriqueEdition::annuler);
+    QObject::connect(retablir, &QAction::triggered, historique, &HistoriqueEdition::retablir);
+
+    // --- the drag's hooks: installed once the drawing window exists ------------
+    brancherSouris(historique);
+    panneau.apresMiseAJour = [historique] {
+        brancherSouris(historique);
+        historique->suivre();
+    };
+
+    // --- the Transformations window --------------------------------------------
+    TfrmQuilvane* p = &panneau;
+    QObject::connect(menu.transformations, &QAction::triggered, historique, [p, historique] {
+        auto* fenetre = p->findChild<FenetreTransformations*>();
+        if (fenetre == nullptr) {
+            fenetre = new FenetreTransformations(*historique, p);
+            // Beside the panel, its top aligned with the panel's.
+            const QRect cadre = p->frameGeometry();
+            fenetre->move(cadre.right() + 12, cadre.top());
+        }
+        fenetre->show();
+        fenetre->raise();
+        fenetre->activateWindow();
+    });
+
+    // --- a new fractal -------------------------------------------------------------
+    QObject::connect(menu.nouvelleFractale, &QAction::triggered, historique, [historique] {
+        TraceurIFS* t = traceurEdition();
+        if (t == nullptr) return;
+        const FractalesCollection& f = t->fractales;
+        historique->creer(new EtapeCreation(DEPART, nomNouvelle(f), FENETRE_DEPART,
+                                            f.identifiants[static_cast<std::size_t>(f.numFractale)]));
+    });
+}

@@ -141,6 +141,7 @@ void TfrmQuilvane::MettreAJour() {
     const int max = std::max(0, t->ifsCourant().nb - 1);
     CSpinEditNumTransfo->setMaximum(max);
     if (CSpinEditNumTransfo->Value() > max) CSpinEditNumTransfo->setValue(max);
+    if (apresMiseAJour) apresMiseAJour();
 }
 
 // --- fractal navigation -----------------------------------------------------------

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/Forme.h"
 
 class Bouton;
@@ -21,6 +23,9 @@ public:
 
     // Shows the current fractal's name and fits the map-number spin edit.
     void MettreAJour();
+    // Called at the end of every refresh (a change of fractal, of its maps):
+    // the undo history follows the current entry.
+    std::function<void()> apresMiseAJour;
 
     // The menu bar above the client area, which holds the controls.
     MenuPrincipal* menu;

@@ -1,0 +1,199 @@
+#include "panel/EtapesEdition.h"
+
+// Sections: applying a map set; the edits of one entry; creating an entry.
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+#include "analyse/EditionIFS.h"
+#include "app/TForm1.h"
+#include "engine/TraceurIFS.h"
+#include "panel/TfrmQuilvane.h"
+#include "platform/Bouton.h"
+
+namespace {
+const char* const NOMS_COLONNES[] = {"a", "b", "c", "d", "e", "f", "p"};
+}
+
+TraceurIFS* traceurEdition() { return Form1 != nullptr ? Form1->traceur.get() : nullptr; }
+
+int indiceEntree(const FractalesCollection& f, std::uint64_t id) {
+    const auto it = std::find(f.identifiants.begin(), f.identifiants.end(), id);
+    return it == f.identifiants.end() ? -1 : static_cast<int>(it - f.identifiants.begin());
+}
+
+void rafraichirPanneau(bool fractaleChangee) {
+    if (frmQuilvane == nullptr) return;
+    if (fractaleChangee) frmQuilvane->ButtonStopperPoints->setText(QStringLiteral("Stopper les points"));
+    frmQuilvane->MettreAJour();
+}
+
+// --- applying a map set ---------------------------------------------------------
+
+bool appliquerTransfos(TraceurIFS& t, std::uint64_t id, const std::vector<Transfo>& transfos) {
+    FractalesCollection& f = t.fractales;
+    const int i = indiceEntree(f, id);
+    if (i < 0 || transfos.empty()) return false;
+    Transformations& ts = *f.ifs[static_cast<std::size_t>(i)];
+    ts.transfos = transfos;
+    ts.nb = static_cast<int>(transfos.size());
+    ts.num = std::clamp(ts.num, 0, ts.nb - 1);
+    if (i != f.numFractale) return true;
+
+    t.aEffacer = true;
+    t.pointsActifs = true;
+    // The orbit starts again as after a change of fractal, so that no point
+    // of the attractor left behind lands on the cleared surface.
+    t.point = PointPlan(0.0, 0.0);
+    for (int k = 0; k < 10; ++k) {
+        ts.choisirAuHasard();
+        t.point = ts.image(t.point);
+    }
+    if (t.modeEdition && t.numTransfo >= 0 && t.numTransfo < ts.nb) {
+        const Transfo& m = ts.transfos[static_cast<std::size_t>(t.numTransfo)];
+        for (std::size_t k = 0; k < 3; ++k)
+            t.poignees.sommets[k] = m.image(t.parallelogrammeReference.sommets[k]);
+        t.aTracerPoignees = true;
+    }
+    return true;
+}
+
+// --- the edits of one entry ---------------------------------------------------------
+
+EtapeIFS::EtapeIFS(std::uint64_t id, std::vector<Transfo> avant, std::vector<Transfo> apres,
+                   const QString& texte)
+    : id_(id), avant_(std::move(avant)), apres_(std::move(apres)) {
+    setText(texte);
+}
+
+void EtapeIFS::appliquer(const std::vector<Transfo>& transfos, const std::optional<int>& num) {
+    TraceurIFS* t = traceurEdition();
+    if (t == nullptr) return;
+    const bool courante = indiceEntree(t->fractales, id_) == t->fractales.numFractale;
+    // The edited map follows its move before the handles are placed.
+    if (courante && num && t->modeEdition) t->numTransfo = *num;
+    const int nbAvant = courante ? t->ifsCourant().nb : 0;
+    if (appliquerTransfos(*t, id_, transfos) && courante && nbAvant != t->ifsCourant().nb)
+        rafraichirPanneau(false);
+}
+
+void EtapeIFS::undo() { appliquer(avant_, numAvant_); }
+
+void EtapeIFS::redo() {
+    if (std::exchange(dejaFait_, false)) return;
+    appliquer(apres_, numApres_);
+}
+
+EtapeGlisser::EtapeGlisser(std::uint64_t id, std::vector<Transfo> avant, std::vector<Transfo> apres,
+                           int num)
+    : EtapeIFS(id, std::move(avant), std::move(apres),
+               QStringLiteral("le déplacement d'une poignée (transformation %1)").arg(num)) {
+    dejaFait_ = true;
+}
+
+namespace {
+std::vector<Transfo> avecValeur(std::vector<Transfo> ts, int ligne, int colonne, double v) {
+    if (ligne < 0 || ligne >= static_cast<int>(ts.size())) return ts;
+    Transfo& m = ts[static_cast<std::size_t>(ligne)];
+    double* const champs[] = {&m.a, &m.b, &m.c, &m.d, &m.e, &m.f, &m.p};
+    if (colonne >= 0 && colonne < 7) *champs[colonne] = v;
+    return ts;
+}
+
+std::vector<Transfo> sans(std::vector<Transfo> ts, int i) {
+    if (ts.size() > 1 && i >= 0 && i < static_cast<int>(ts.size())) ts.erase(ts.begin() + i);
+    return ts;
+}
+
+std::vector<Transfo> echange(std::vector<Transfo> ts, int i, int j) {
+    const int n = static_cast<int>(ts.size());
+    if (i >= 0 && i < n && j >= 0 && j < n) std::swap(ts[static_cast<std::size_t>(i)], ts[static_cast<std::size_t>(j)]);
+    return ts;
+}
+}  // namespace
+
+EtapeSaisie::EtapeSaisie(std::uint64_t id, std::vector<Transfo> avant, int ligne, int colonne,
+                         double valeur)
+    : EtapeIFS(id, avant, avecValeur(avant, ligne, colonne, valeur),
+               QStringLiteral("la saisie de %1 (transformation %2)")
+                   .arg(QString::fromLatin1(NOMS_COLONNES[std::clamp(colonne, 0, 6)]))
+                   .arg(ligne)) {}
+
+EtapeAjout::EtapeAjout(std::uint64_t id, std::vector<Transfo> avant, int i, int numTransfo)
+    : EtapeIFS(id, avant, avecCopie(avant, i),
+               QStringLiteral("l'ajout d'une transformation (copie de %1)").arg(i)) {
+    numAvant_ = numTransfo;
+    numApres_ = numTransfo > i ? numTransfo + 1 : numTransfo;
+}
+
+EtapeSuppression::EtapeSuppression(std::uint64_t id, std::vector<Transfo> avant, int i,
+                                   int numTransfo)
+    : EtapeIFS(id, avant, sans(avant, i),
+               QStringLiteral("la suppression de la transformation %1").arg(i)) {
+    numAvant_ = numTransfo;
+    // The edited map keeps its map; when it is the one removed, its
+    // neighbour (never an index past the end).
+    const int reste = static_cast<int>(avant.size()) - 1;
+    numApres_ = std::clamp(numTransfo > i ? numTransfo - 1 : numTransfo, 0, std::max(0, reste - 1));
+}
+
+EtapeDeplacement::EtapeDeplacement(std::uint64_t id, std::vector<Transfo> avant, int i, int sens,
+                                   int numTransfo)
+    : EtapeIFS(id, avant, echange(avant, i, i + sens),
+               sens < 0 ? QStringLiteral("la montée de la transformation %1").arg(i)
+                        : QStringLiteral("la descente de la transformation %1").arg(i)) {
+    numAvant_ = numTransfo;
+    numApres_ = numTransfo == i ? i + sens : numTransfo == i + sens ? i : numTransfo;
+}
+
+EtapeNormalisation::EtapeNormalisation(std::uint64_t id, std::vector<Transfo> avant)
+    : EtapeIFS(id, avant, poidsNormalises(avant), QStringLiteral("la normalisation des poids")) {}
+
+// --- creating an entry ------------------------------------------------------------------
+
+EtapeCreation::EtapeCreation(std::vector<Transfo> transfos, std::string nom, Fenetre fenetre,
+                             std::uint64_t idPrecedent)
+    : transfos_(std::move(transfos)), nom_(std::move(nom)), fenetre_(fenetre),
+      idPrecedent_(idPrecedent) {
+    setText(QStringLiteral("la création de « %1 »").arg(QString::fromStdString(nom_)));
+}
+
+void EtapeCreation::redo() {
+    TraceurIFS* t = traceurEdition();
+    if (t == nullptr || transfos_.empty()) return;
+    FractalesCollection& f = t->fractales;
+    std::vector<double> table;
+    for (const Transfo& m : transfos_) table.insert(table.end(), {m.a, m.b, m.c, m.d, m.e, m.f, m.p});
+    const int avant = f.nbFractales;
+    f.ajouter(std::make_unique<Transformations>(table.data(), static_cast<int>(transfos_.size())),
+              nom_, fenetre_.xmin, fenetre_.xmax, fenetre_.ymin, fenetre_.ymax);
+    if (f.nbFractales == avant) return;  // the library is full, and said so
+    // Made again, the entry takes back its identifier, and with it its history.
+    if (id_ != 0)
+        f.identifiants.back() = id_;
+    else
+        id_ = f.identifiants.back();
+    t->choisirFractale(f.nbFractales - 1);
+    rafraichirPanneau(true);
+}
+
+void EtapeCreation::undo() {
+    TraceurIFS* t = traceurEdition();
+    if (t == nullptr) return;
+    FractalesCollection& f = t->fractales;
+    const int i = indiceEntree(f, id_);
+    if (i < 0 || f.nbFractales <= 1) return;
+    // Its present maps go with it, so that redo brings back what was there.
+    transfos_ = f.ifs[static_cast<std::size_t>(i)]->transfos;
+    fenetre_ = f.fenetres[static_cast<std::size_t>(i)];
+    const auto pos = static_cast<std::ptrdiff_t>(i);
+    f.ifs.erase(f.ifs.begin() + pos);
+    f.noms.erase(f.noms.begin() + pos);
+    f.fenetres.erase(f.fenetres.begin() + pos);
+    f.identifiants.erase(f.identifiants.begin() + pos);
+    f.nbFractales = static_cast<int>(f.ifs.size());
+    const int precedent = indiceEntree(f, idPrecedent_);
+    t->choisirFractale(precedent >= 0 ? precedent : std::min(i, f.nbFractales - 1));
+    rafraichirPanneau(true);
+}

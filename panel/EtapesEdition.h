@@ -1,0 +1,115 @@
+#pragma once
+
+// One small undo command per kind of edit of a fractal's maps. Each keeps
+// the whole map set before and after (a few hundred bytes), so undo and
+// redo put the coefficients back bit for bit; the entry is named by its
+// identifier, never by its index.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QUndoCommand>
+
+#include "model/FractalesCollection.h"
+#include "model/Transfo.h"
+
+class TraceurIFS;
+
+// Puts transfos into the entry whose identifier is id (false when the
+// library no longer has it). When that entry is current the attractor is
+// redrawn from a cleared surface, the orbit starts again as for a change of
+// fractal, and the edited map's handles go where its map sends the
+// reference corners.
+bool appliquerTransfos(TraceurIFS& t, std::uint64_t id, const std::vector<Transfo>& transfos);
+
+// The engine of the drawing window, or null before the render loop built it.
+TraceurIFS* traceurEdition();
+
+// A change of the maps of one entry, from avant to apres.
+class EtapeIFS : public QUndoCommand {
+public:
+    EtapeIFS(std::uint64_t id, std::vector<Transfo> avant, std::vector<Transfo> apres,
+             const QString& texte);
+    void undo() override;
+    void redo() override;
+
+    std::uint64_t identifiant() const { return id_; }
+
+protected:
+    // The edited map's index (numTransfo) before and after, for the edits
+    // that move maps; applied only while that entry is current.
+    std::optional<int> numAvant_, numApres_;
+    // The first redo finds the edit done already (a drag).
+    bool dejaFait_ = false;
+
+private:
+    std::uint64_t id_;
+    std::vector<Transfo> avant_, apres_;
+    void appliquer(const std::vector<Transfo>& transfos, const std::optional<int>& num);
+};
+
+// A whole handle drag, from press to release.
+class EtapeGlisser : public EtapeIFS {
+public:
+    EtapeGlisser(std::uint64_t id, std::vector<Transfo> avant, std::vector<Transfo> apres, int num);
+};
+
+// One coefficient typed in the Transformations window (colonne 0..6 = a..p).
+class EtapeSaisie : public EtapeIFS {
+public:
+    EtapeSaisie(std::uint64_t id, std::vector<Transfo> avant, int ligne, int colonne, double valeur);
+};
+
+// A shrunk copy of map i inserted after it.
+class EtapeAjout : public EtapeIFS {
+public:
+    EtapeAjout(std::uint64_t id, std::vector<Transfo> avant, int i, int numTransfo);
+};
+
+// Map i removed (never the last one).
+class EtapeSuppression : public EtapeIFS {
+public:
+    EtapeSuppression(std::uint64_t id, std::vector<Transfo> avant, int i, int numTransfo);
+};
+
+// Map i swapped with map i + sens (sens = -1 up, +1 down).
+class EtapeDeplacement : public EtapeIFS {
+public:
+    EtapeDeplacement(std::uint64_t id, std::vector<Transfo> avant, int i, int sens, int numTransfo);
+};
+
+// The weights scaled to sum 1.
+class EtapeNormalisation : public EtapeIFS {
+public:
+    EtapeNormalisation(std::uint64_t id, std::vector<Transfo> avant);
+};
+
+// A new library entry, made current; undo takes it out again and goes back
+// to the entry that was current.
+class EtapeCreation : public QUndoCommand {
+public:
+    EtapeCreation(std::vector<Transfo> transfos, std::string nom, Fenetre fenetre,
+                  std::uint64_t idPrecedent);
+    void undo() override;
+    void redo() override;
+
+    // The new entry's identifier, known after the first redo (0 before, or
+    // when the library was full).
+    std::uint64_t identifiant() const { return id_; }
+
+private:
+    std::vector<Transfo> transfos_;
+    std::string nom_;
+    Fenetre fenetre_;
+    std::uint64_t idPrecedent_;
+    std::uint64_t id_ = 0;
+};
+
+// Index of the entry with identifier id, or -1.
+int indiceEntree(const FractalesCollection& f, std::uint64_t id);
+
+// The panel shows what is current again (name, map-number range) and the
+// points button reads "Stopper les points" when the fractal changed.
+void rafraichirPanneau(bool fractaleChangee);

@@ -1,0 +1,331 @@
+#include "panel/FenetreTransformations.h"
+
+#include <cstring>
+
+#include <QBrush>
+#include <QFont>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "analyse/EditionIFS.h"
+#include "engine/TraceurIFS.h"
+#include "panel/EtapesEdition.h"
+#include "panel/HistoriqueEdition.h"
+
+namespace {
+
+const char* const NOMS[] = {"a", "b", "c", "d", "e", "f", "p"};
+const QColor FOND_EDITEE(255, 236, 150);
+const QColor ROUGE(190, 0, 0);
+
+QString nombre(double v) { return QString::fromStdString(texteExact(v)); }
+QString lecture(double v) { return QString::number(v, 'g', 6); }
+
+double& champ(Transfo& t, int colonne) {
+    double* const champs[] = {&t.a, &t.b, &t.c, &t.d, &t.e, &t.f, &t.p};
+    return *champs[colonne];
+}
+
+bool memesBits(const std::vector<Transfo>& u, const std::vector<Transfo>& v) {
+    return u.size() == v.size() &&
+           (u.empty() || std::memcmp(u.data(), v.data(), u.size() * sizeof(Transfo)) == 0);
+}
+
+// The current entry's identifier, or 0 without an engine.
+std::uint64_t idCourant(const TraceurIFS& t) {
+    const FractalesCollection& f = t.fractales;
+    return f.identifiants[static_cast<std::size_t>(f.numFractale)];
+}
+
+// The table says whether a field is being typed in.
+class TableTransfos : public QTableWidget {
+public:
+    using QTableWidget::QTableWidget;
+    bool enEdition() const { return state() == QAbstractItemView::EditingState; }
+};
+
+}  // namespace
+
+// --- construction ------------------------------------------------------------------
+
+FenetreTransformations::FenetreTransformations(HistoriqueEdition& historique, QWidget* parent)
+    : QWidget(parent, Qt::Window), historique_(historique) {
+    setObjectName(QStringLiteral("fenetreTransformations"));
+    setWindowTitle(QStringLiteral("Transformations"));
+
+    table = new TableTransfos(0, COLONNES_COEFFICIENTS + 2, this);
+    table->setObjectName(QStringLiteral("tableTransformations"));
+    QStringList titres;
+    for (const char* n : NOMS) titres << QString::fromLatin1(n);
+    titres << QStringLiteral("facteur") << QStringLiteral("dét.");
+    table->setHorizontalHeaderLabels(titres);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                           QAbstractItemView::AnyKeyPressed);
+
+    auto bouton = [this](const char* texte, const char* nom) {
+        auto* b = new QPushButton(QString::fromUtf8(texte), this);
+        b->setObjectName(QString::fromLatin1(nom));
+        return b;
+    };
+    boutonAjouter = bouton("Ajouter", "boutonAjouter");
+    boutonAjouter->setToolTip(QStringLiteral("Ajoute une copie réduite de la transformation choisie"));
+    boutonSupprimer = bouton("Supprimer", "boutonSupprimer");
+    boutonMonter = bouton("Monter", "boutonMonter");
+    boutonDescendre = bouton("Descendre", "boutonDescendre");
+    boutonNormaliser = bouton("Normaliser les poids", "boutonNormaliser");
+    boutonNormaliser->setToolTip(QStringLiteral("Ramène la somme des poids p à 1"));
+
+    etiquetteFacteur = new QLabel(this);
+    etiquetteAvertissement = new QLabel(QStringLiteral("ne contracte plus : l'attracteur n'existe pas"), this);
+    etiquetteAvertissement->setObjectName(QStringLiteral("avertissement"));
+    etiquetteAvertissement->setStyleSheet(QStringLiteral("color: #be0000; font-weight: bold;"));
+    etiquetteAvertissement->hide();
+    etiquetteDimension = new QLabel(this);
+    etiquetteErreur = new QLabel(this);
+    etiquetteErreur->setObjectName(QStringLiteral("erreur"));
+    etiquetteErreur->setStyleSheet(QStringLiteral("color: #be0000;"));
+    etiquetteErreur->setWordWrap(true);
+
+    auto* boutons = new QHBoxLayout;
+    for (QPushButton* b : {boutonAjouter, boutonSupprimer, boutonMonter, boutonDescendre}) boutons->addWidget(b);
+    boutons->addStretch();
+    boutons->addWidget(boutonNormaliser);
+    auto* colonne = new QVBoxLayout(this);
+    colonne->addWidget(table, 1);
+    colonne->addLayout(boutons);
+    colonne->addWidget(etiquetteFacteur);
+    colonne->addWidget(etiquetteAvertissement);
+    colonne->addWidget(etiquetteDimension);
+    colonne->addWidget(etiquetteErreur);
+    resize(760, 340);
+
+    connect(table, &QTableWidget::itemChanged, this, &FenetreTransformations::saisie);
+    connect(table, &QTableWidget::currentCellChanged, this, [this] { activerBoutons(); });
+    connect(boutonAjouter, &QPushButton::clicked, this, &FenetreTransformations::ajouter);
+    connect(boutonSupprimer, &QPushButton::clicked, this, &FenetreTransformations::supprimer);
+    connect(boutonMonter, &QPushButton::clicked, this, [this] { deplacer(-1); });
+    connect(boutonDescendre, &QPushButton::clicked, this, [this] { deplacer(1); });
+    connect(boutonNormaliser, &QPushButton::clicked, this, &FenetreTransformations::normaliser);
+
+    minuterie_.setInterval(PERIODE_MS);
+    connect(&minuterie_, &QTimer::timeout, this, &FenetreTransformations::rafraichir);
+}
+
+void FenetreTransformations::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    rafraichir();
+    minuterie_.start();
+}
+
+void FenetreTransformations::hideEvent(QHideEvent* e) {
+    minuterie_.stop();
+    QWidget::hideEvent(e);
+}
+
+// --- the timer's refresh -----------------------------------------------------------------
+
+void FenetreTransformations::rafraichir() {
+    TraceurIFS* t = traceurEdition();
+    if (t == nullptr || t->fractales.nbFractales <= 0) return;
+    const std::vector<Transfo>& transfos = t->ifsCourant().transfos;
+    const std::uint64_t id = idCourant(*t);
+    const bool autreFractale = !affiche_ || id != idAffiche_;
+    // A field being typed in is left alone; the rows catch up once it is left.
+    if ((autreFractale || !memesBits(transfos, transfosAffichees_)) &&
+        !static_cast<TableTransfos*>(table)->enEdition()) {
+        if (autreFractale) etiquetteErreur->clear();
+        remplir(transfos);
+        idAffiche_ = id;
+        affiche_ = true;
+    }
+    const int edite = t->modeEdition && t->numTransfo >= 0 && t->numTransfo < t->ifsCourant().nb
+                          ? t->numTransfo
+                          : -1;
+    if (edite != ligneEditee_) surligner(edite);
+
+    if (analyse_.observer(transfos)) montrerAnalyse();
+    analyse_.affiner(BUDGET_DIMENSION);
+    montrerAnalyse();
+}
+
+void FenetreTransformations::remplir(const std::vector<Transfo>& transfos) {
+    const QSignalBlocker bloque(table);
+    const int n = static_cast<int>(transfos.size());
+    const int courante = table->currentRow();
+    table->setRowCount(n);
+    for (int i = 0; i < n; ++i) {
+        Transfo m = transfos[static_cast<std::size_t>(i)];
+        table->setVerticalHeaderItem(i, new QTableWidgetItem(QString::number(i)));
+        for (int c = 0; c < COLONNES_COEFFICIENTS + 2; ++c) {
+            QTableWidgetItem* item = table->item(i, c);
+            if (item == nullptr) {
+                item = new QTableWidgetItem;
+                if (c >= COLONNES_COEFFICIENTS) item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+                table->setItem(i, c, item);
+            }
+            if (c < COLONNES_COEFFICIENTS) item->setText(nombre(champ(m, c)));
+        }
+    }
+    transfosAffichees_ = transfos;
+    if (courante >= n) table->setCurrentCell(n - 1, 0);
+    ligneEditee_ = -2;  // the rows are new: highlight again
+    activerBoutons();
+}
+
+void FenetreTransformations::surligner(int ligne) {
+    const QSignalBlocker bloque(table);
+    for (int i = 0; i < table->rowCount(); ++i) {
+        for (int c = 0; c < table->columnCount(); ++c) {
+            QTableWidgetItem* item = table->item(i, c);
+            if (item == nullptr) continue;
+            item->setBackground(i == ligne ? QBrush(FOND_EDITEE) : QBrush());
+            QFont police = item->font();
+            police.setBold(i == ligne);
+            item->setFont(police);
+        }
+    }
+    // The selection follows the map the handles edit.
+    if (ligne >= 0 && ligne != ligneEditee_ && ligneEditee_ != -2)
+        table->setCurrentCell(ligne, std::max(0, table->currentColumn()));
+    ligneEditee_ = ligne;
+}
+
+void FenetreTransformations::montrerAnalyse() {
+    const QSignalBlocker bloque(table);
+    const auto& facteurs = analyse_.facteurs();
+    const auto& dets = analyse_.determinants();
+    for (int i = 0; i < table->rowCount() && i < static_cast<int>(facteurs.size()); ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        if (QTableWidgetItem* f = table->item(i, COLONNES_COEFFICIENTS)) {
+            f->setText(lecture(facteurs[k]));
+            f->setForeground(facteurs[k] < 1.0 ? QBrush() : QBrush(ROUGE));
+        }
+        if (QTableWidgetItem* d = table->item(i, COLONNES_COEFFICIENTS + 1)) d->setText(lecture(dets[k]));
+    }
+    etiquetteFacteur->setText(QStringLiteral("Facteur de contraction maximal s = %1").arg(lecture(analyse_.facteurMax())));
+    etiquetteAvertissement->setVisible(!analyse_.contracte());
+    const EstimationDimension e = analyse_.dimension();
+    switch (e.methode) {
+    case EstimationDimension::Methode::Similitude:
+        etiquetteDimension->setText(
+            QStringLiteral("Dimension (similitudes, exacte) : %1").arg(lecture(e.valeur)));
+        break;
+    case EstimationDimension::Methode::Boites:
+        etiquetteDimension->setText(QStringLiteral("Dimension (comptage de boîtes) : %1 ± %2")
+                                        .arg(QString::number(e.valeur, 'f', 3))
+                                        .arg(QString::number(e.incertitude, 'f', 3)));
+        break;
+    case EstimationDimension::Methode::Aucune:
+        etiquetteDimension->setText(analyse_.contracte()
+                                        ? QStringLiteral("Dimension (comptage de boîtes) : en cours…")
+                                        : QStringLiteral("Dimension : —"));
+        break;
+    }
+}
+
+void FenetreTransformations::activerBoutons() {
+    const int n = table->rowCount();
+    const int i = ligneSelectionnee();
+    boutonSupprimer->setEnabled(n > 1);
+    boutonMonter->setEnabled(i > 0);
+    boutonDescendre->setEnabled(i >= 0 && i + 1 < n);
+    boutonAjouter->setEnabled(n > 0);
+}
+
+int FenetreTransformations::ligneSelectionnee() const {
+    const int n = table->rowCount();
+    if (n == 0) return -1;
+    const int i = table->currentRow();
+    if (i >= 0 && i < n) return i;
+    return ligneEditee_ >= 0 && ligneEditee_ < n ? ligneEditee_ : 0;
+}
+
+// --- numeric edits ---------------------------------------------------------------------------
+
+void FenetreTransformations::saisie(QTableWidgetItem* item) {
+    const int ligne = item->row(), colonne = item->column();
+    if (colonne >= COLONNES_COEFFICIENTS || ligne >= static_cast<int>(transfosAffichees_.size())) return;
+    TraceurIFS* t = traceurEdition();
+    // Typed into rows of a fractal that is no longer current: dropped.
+    if (t == nullptr || idCourant(*t) != idAffiche_) {
+        affiche_ = false;
+        return;
+    }
+    Transfo m = transfosAffichees_[static_cast<std::size_t>(ligne)];
+    const double ancien = champ(m, colonne);
+    double v = 0.0;
+    if (!lireNombre(item->text().toStdString(), v)) {
+        etiquetteErreur->setText(
+            QStringLiteral("« %1 » n'est pas un nombre fini : %2 de la transformation %3 garde sa valeur %4.")
+                .arg(item->text(), QString::fromLatin1(NOMS[colonne]))
+                .arg(ligne)
+                .arg(nombre(ancien)));
+        const QSignalBlocker bloque(table);
+        item->setText(nombre(ancien));
+        return;
+    }
+    etiquetteErreur->clear();
+    if (std::memcmp(&v, &ancien, sizeof v) == 0) {
+        const QSignalBlocker bloque(table);
+        item->setText(nombre(v));  // "0,5" shows as 0.5 again
+        return;
+    }
+    historique_.pousser(new EtapeSaisie(idAffiche_, transfosAffichees_, ligne, colonne, v));
+    rafraichir();
+}
+
+// --- the buttons -------------------------------------------------------------------------------
+
+namespace {
+int numTransfo() {
+    const TraceurIFS* t = traceurEdition();
+    return t != nullptr ? t->numTransfo : 0;
+}
+}  // namespace
+
+void FenetreTransformations::ajouter() {
+    rafraichir();
+    const int i = ligneSelectionnee();
+    if (i < 0) return;
+    historique_.pousser(new EtapeAjout(idAffiche_, transfosAffichees_, i, numTransfo()));
+    rafraichir();
+    table->setCurrentCell(i + 1, std::max(0, table->currentColumn()));
+}
+
+void FenetreTransformations::supprimer() {
+    rafraichir();
+    const int i = ligneSelectionnee();
+    if (i < 0) return;
+    if (transfosAffichees_.size() <= 1) {
+        etiquetteErreur->setText(QStringLiteral("Une fractale garde au moins une transformation."));
+        return;
+    }
+    historique_.pousser(new EtapeSuppression(idAffiche_, transfosAffichees_, i, numTransfo()));
+    rafraichir();
+    table->setCurrentCell(std::min(i, table->rowCount() - 1), std::max(0, table->currentColumn()));
+}
+
+void FenetreTransformations::deplacer(int sens) {
+    rafraichir();
+    const int i = ligneSelectionnee();
+    const int j = i + sens;
+    if (i < 0 || j < 0 || j >= static_cast<int>(transfosAffichees_.size())) return;
+    historique_.pousser(new EtapeDeplacement(idAffiche_, transfosAffichees_, i, sens, numTransfo()));
+    rafraichir();
+    table->setCurrentCell(j, std::max(0, table->currentColumn()));
+}
+
+void FenetreTransformations::normaliser() {
+    rafraichir();
+    if (transfosAffichees_.empty()) return;
+    historique_.pousser(new EtapeNormalisation(idAffiche_, transfosAffichees_));
+    rafraichir();
+}

@@ -1,0 +1,149 @@
+#include "panel/HistoriqueEdition.h"
+
+#include <cstring>
+#include <unordered_set>
+
+#include <QUndoStack>
+
+#include "engine/TraceurIFS.h"
+#include "panel/EtapesEdition.h"
+
+HistoriqueEdition::HistoriqueEdition(QObject* parent) : QObject(parent), groupe_(this) {
+    setObjectName(QStringLiteral("historiqueEdition"));
+}
+
+QUndoStack* HistoriqueEdition::pile(std::uint64_t id) {
+    QUndoStack*& p = piles_[id];
+    if (p == nullptr) {
+        p = new QUndoStack(this);
+        p->setUndoLimit(LIMITE);
+        groupe_.addStack(p);
+    }
+    return p;
+}
+
+QUndoStack* HistoriqueEdition::suivre() {
+    if (occupe_) return groupe_.activeStack();
+    TraceurIFS* t = traceurEdition();
+    if (t == nullptr || t->fractales.nbFractales <= 0) {
+        groupe_.setActiveStack(nullptr);
+        return nullptr;
+    }
+    const FractalesCollection& f = t->fractales;
+    const std::uint64_t id = f.identifiants[static_cast<std::size_t>(f.numFractale)];
+    if (pileCreation_ != nullptr && id != idApresCreation_ && id != idCreation_) {
+        pileCreation_ = nullptr;  // the user went elsewhere: that entry is gone for good
+    }
+    // Stacks of entries no longer in the library (replaced by a file, or
+    // whose creation was undone) go, with their steps.
+    if (piles_.size() > 1) {
+        const std::unordered_set<std::uint64_t> presents(f.identifiants.begin(), f.identifiants.end());
+        for (auto it = piles_.begin(); it != piles_.end();) {
+            if (presents.count(it->first) == 0 && it->second != pileCreation_) {
+                delete it->second;
+                it = piles_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    if (pileCreation_ != nullptr && id == idApresCreation_) {
+        groupe_.setActiveStack(pileCreation_);
+        return pileCreation_;
+    }
+    pileCreation_ = nullptr;
+    QUndoStack* p = pile(id);
+    groupe_.setActiveStack(p);
+    return p;
+}
+
+void HistoriqueEdition::pousser(QUndoCommand* etape) {
+    // An edit while the undone creation's stack is active is an edit of the
+    // entry shown: its own stack takes it.
+    pileCreation_ = nullptr;
+    QUndoStack* p = suivre();
+    if (p == nullptr) {
+        delete etape;
+        return;
+    }
+    occupe_ = true;
+    p->push(etape);
+    occupe_ = false;
+}
+
+void HistoriqueEdition::debutGlisser() {
+    TraceurIFS* t = traceurEdition();
+    if (t == nullptr) return;
+    const FractalesCollection& f = t->fractales;
+    glisser_ = true;
+    idGlisser_ = f.identifiants[static_cast<std::size_t>(f.numFractale)];
+    numGlisser_ = t->numTransfo;
+    avantGlisser_ = t->ifsCourant().transfos;
+}
+
+void HistoriqueEdition::finGlisser() {
+    if (!glisser_) return;
+    glisser_ = false;
+    TraceurIFS* t = traceurEdition();
+    if (t == nullptr) return;
+    const int i = indiceEntree(t->fractales, idGlisser_);
+    if (i < 0) return;
+    std::vector<Transfo> apres = t->fractales.ifs[static_cast<std::size_t>(i)]->transfos;
+    // Bit for bit: a drag that refitted nothing (a flat reference box, an
+    // index out of range) is no step.
+    const bool change = apres.size() != avantGlisser_.size() ||
+                        std::memcmp(apres.data(), avantGlisser_.data(), apres.size() * sizeof(Transfo)) != 0;
+    if (!change) return;
+    pileCreation_ = nullptr;
+    occupe_ = true;
+    pile(idGlisser_)->push(new EtapeGlisser(idGlisser_, std::move(avantGlisser_), std::move(apres), numGlisser_));
+    occupe_ = false;
+    suivre();
+}
+
+void HistoriqueEdition::creer(EtapeCreation* etape) {
+    pileCreation_ = nullptr;
+    auto* p = new QUndoStack(this);
+    p->setUndoLimit(LIMITE);
+    groupe_.addStack(p);
+    occupe_ = true;
+    p->push(etape);
+    occupe_ = false;
+    if (etape->identifiant() == 0) {  // the library was full
+        delete p;
+    } else {
+        QUndoStack*& place = piles_[etape->identifiant()];
+        delete place;
+        place = p;
+    }
+    suivre();
+}
+
+void HistoriqueEdition::annuler() {
+    // Not in the middle of a drag: its step does not exist yet.
+    if (glisser_) return;
+    QUndoStack* p = suivre();
+    if (p == nullptr || !p->canUndo()) return;
+    const auto* creation = dynamic_cast<const EtapeCreation*>(p->command(p->index() - 1));
+    occupe_ = true;
+    p->undo();
+    occupe_ = false;
+    TraceurIFS* t = traceurEdition();
+    if (creation != nullptr && t != nullptr && indiceEntree(t->fractales, creation->identifiant()) < 0) {
+        const FractalesCollection& f = t->fractales;
+        pileCreation_ = p;
+        idCreation_ = creation->identifiant();
+        idApresCreation_ = f.identifiants[static_cast<std::size_t>(f.numFractale)];
+    }
+    suivre();
+}
+
+void HistoriqueEdition::retablir() {
+    if (glisser_) return;
+    if (QUndoStack* p = suivre()) {
+        occupe_ = true;
+        p->redo();
+        occupe_ = false;
+    }
+    suivre();
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include <QObject>
+#include <QUndoGroup>
+
+#include "model/Transfo.h"
+
+class EtapeCreation;
+class QUndoCommand;
+class QUndoStack;
+
+// The undo history of the library: one bounded QUndoStack per entry, keyed
+// by the entry's identifier, so that it survives browsing and is dropped
+// when a file replaces the entry. The group's active stack is the current
+// entry's; "Annuler" and "Rétablir" act on it.
+class HistoriqueEdition : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int LIMITE = 1000;  // steps kept per entry
+
+    explicit HistoriqueEdition(QObject* parent = nullptr);
+
+    QUndoGroup& groupe() { return groupe_; }
+
+    // Makes the current entry's stack the active one, creating it, and drops
+    // the stacks of entries that are gone. Null before the engine exists.
+    QUndoStack* suivre();
+
+    // Pushes a step on its entry's stack (the current entry's), which runs
+    // its redo unless the edit is already done.
+    void pousser(QUndoCommand* etape);
+
+    // A handle grabbed: the maps as they are now are the drag's start.
+    void debutGlisser();
+    // The grab ended: the whole drag becomes one step, if it changed a map.
+    void finGlisser();
+
+    // Ctrl+N's step: the new entry's stack starts with it.
+    void creer(EtapeCreation* etape);
+
+    void annuler();
+    void retablir();
+
+private:
+    QUndoGroup groupe_;
+    std::map<std::uint64_t, QUndoStack*> piles_;
+
+    bool glisser_ = false;
+    std::uint64_t idGlisser_ = 0;
+    int numGlisser_ = 0;
+    std::vector<Transfo> avantGlisser_;
+
+    // The entry whose creation was just undone keeps its stack active, for
+    // Rétablir, until the user goes to another entry or edits this one.
+    QUndoStack* pileCreation_ = nullptr;
+    std::uint64_t idCreation_ = 0, idApresCreation_ = 0;
+
+    // Set while a step runs: the panel's refresh it triggers calls suivre,
+    // which must not drop the stack that is running.
+    bool occupe_ = false;
+
+    QUndoStack* pile(std::uint64_t id);
+};
