@@ -1,8 +1,556 @@
 #include "app/CommandeRendu.h"
 
-#include <iostream>
+// Sections: output on the terminal, sizes and numbers, reading the
+// arguments, the fractal to render, the help, progress, the command.
 
-int executerRendu(int, char**) {
-    std::cerr << "quilvane render : pas encore disponible\n";
-    return 1;
+#include <unistd.h>
+
+#include <atomic>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <new>
+#include <optional>
+#include <thread>
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLibraryInfo>
+#include <QRegularExpression>
+#include <QTranslator>
+
+#include "analyse/Cadrage.h"
+#include "fichiers/EcrivainIFS.h"
+#include "fichiers/LecteurIFS.h"
+#include "model/FractalesCollection.h"
+#include "platform/ImagePng.h"
+#include "rendu/Rendu.h"
+
+namespace {
+
+// --- output on the terminal ---------------------------------------------------------
+
+void ecrire(std::FILE* flux, const QString& texte) {
+    const QByteArray octets = texte.toUtf8();
+    std::fwrite(octets.constData(), 1, static_cast<std::size_t>(octets.size()), flux);
+    std::fflush(flux);
+}
+
+constexpr int STATUT_ECHEC = 1;
+constexpr int STATUT_USAGE = 2;
+constexpr int STATUT_INTERROMPU = 130;  // the shell's code for Ctrl+C
+
+// One line on stderr; the status to end with.
+int echouer(int statut, const QString& texte) {
+    ecrire(stderr, QStringLiteral("quilvane render : %1\n").arg(texte));
+    if (statut == STATUT_USAGE) ecrire(stderr, QStringLiteral("Essayez « quilvane render --help ».\n"));
+    return statut;
+}
+
+// --- sizes and numbers -----------------------------------------------------------------
+
+// French decimals: "1,5".
+QString decimal(double v, int chiffres) {
+    return QString::number(v, 'f', chiffres).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+QString octets(std::uint64_t n) {
+    const double gio = static_cast<double>(n) / (1024.0 * 1024.0 * 1024.0);
+    if (gio >= 1.0) return decimal(gio, 1) + QStringLiteral(" Gio");
+    return decimal(static_cast<double>(n) / (1024.0 * 1024.0), 0) + QStringLiteral(" Mio");
+}
+
+QString duree(double secondes) {
+    if (secondes < 60) return decimal(secondes, 1) + QStringLiteral(" s");
+    const long long s = std::llround(secondes);
+    return QStringLiteral("%1 min %2 s").arg(s / 60).arg(s % 60, 2, 10, QLatin1Char('0'));
+}
+
+std::optional<double> nombre(const QString& texte) {
+    const std::string s = texte.trimmed().toStdString();
+    double v = 0;
+    const auto [fin, erreur] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (erreur != std::errc() || fin != s.data() + s.size() || s.empty() || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+// A whole number in min .. max ("2e9" included).
+std::optional<std::uint64_t> entier(const QString& texte, double min, double max) {
+    const std::optional<double> v = nombre(texte);
+    if (!v || *v < min || *v > max || std::floor(*v) != *v) return std::nullopt;
+    return static_cast<std::uint64_t>(*v);
+}
+
+// --- reading the arguments ----------------------------------------------------------------
+
+struct Demande {
+    QString entree;
+    QString sortie;
+    OptionsRendu options;
+    std::optional<Fenetre> fenetre;
+    int threads = 1;
+    bool silencieux = false;
+    bool aide = false;
+};
+
+constexpr double POINTS_MAX = 1e15;
+constexpr int THREADS_MAX = 256;
+
+// "--window a b c d" takes four values, which the parser cannot: they are
+// joined into one first, and negative ones are not taken for options.
+QStringList joindreFenetre(int argc, char** argv) {
+    QStringList r{QString::fromLocal8Bit(argv[0])};
+    for (int i = 2; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        if (a == QStringLiteral("--window")) {
+            QStringList valeurs;
+            while (valeurs.size() < 4 && i + 1 < argc && nombre(QString::fromLocal8Bit(argv[i + 1])))
+                valeurs << QString::fromLocal8Bit(argv[++i]);
+            r << (valeurs.isEmpty() ? a : QStringLiteral("--window=") + valeurs.join(QLatin1Char(' ')));
+        } else {
+            r << a;
+        }
+    }
+    return r;
+}
+
+// Reads the arguments into d; an empty string, or the reason they are wrong.
+QString lireArguments(int argc, char** argv, Demande& d) {
+    QCommandLineParser p;
+    const QCommandLineOption aide({QStringLiteral("h"), QStringLiteral("help")}, QString());
+    const QCommandLineOption sortie({QStringLiteral("o"), QStringLiteral("output")}, QString(),
+                                    QStringLiteral("FICHIER"));
+    const QCommandLineOption taille(QStringLiteral("size"), QString(), QStringLiteral("LxH"));
+    const QCommandLineOption points(QStringLiteral("points"), QString(), QStringLiteral("N"));
+    const QCommandLineOption ombrage(QStringLiteral("shading"), QString(), QStringLiteral("MODE"));
+    const QCommandLineOption couleur({QStringLiteral("colour"), QStringLiteral("color")}, QString(),
+                                     QStringLiteral("MODE"));
+    const QCommandLineOption surech(QStringLiteral("supersample"), QString(), QStringLiteral("N"));
+    const QCommandLineOption fenetre(QStringLiteral("window"), QString(), QStringLiteral("F"));
+    const QCommandLineOption threads(QStringLiteral("threads"), QString(), QStringLiteral("N"));
+    const QCommandLineOption silence({QStringLiteral("q"), QStringLiteral("quiet")}, QString());
+    for (const auto* o : {&aide, &sortie, &taille, &points, &ombrage, &couleur, &surech, &fenetre,
+                          &threads, &silence})
+        p.addOption(*o);
+    p.addPositionalArgument(QStringLiteral("entree"), QString());
+
+    if (!p.parse(joindreFenetre(argc, argv))) {
+        const QStringList inconnues = p.unknownOptionNames();
+        if (!inconnues.isEmpty())
+            return QStringLiteral("option inconnue « %1%2 »")
+                .arg(inconnues.front().size() == 1 ? QStringLiteral("-") : QStringLiteral("--"),
+                     inconnues.front());
+        return p.errorText();  // in French through Qt's translation
+    }
+    d.aide = p.isSet(aide);
+    d.silencieux = p.isSet(silence);
+    d.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+
+    if (p.isSet(taille)) {
+        static const QRegularExpression forme(QStringLiteral("^(\\d{1,9})[xX×](\\d{1,9})$"));
+        const auto m = forme.match(p.value(taille).trimmed());
+        const int l = m.hasMatch() ? m.captured(1).toInt() : 0;
+        const int h = m.hasMatch() ? m.captured(2).toInt() : 0;
+        if (l < 1 || h < 1 || l > COTE_MAX || h > COTE_MAX)
+            return QStringLiteral("taille invalide « %1 » : attendu LARGEURxHAUTEUR, de 1 à %2 "
+                                  "pixels chacune (par exemple 1920x1080)")
+                .arg(p.value(taille))
+                .arg(COTE_MAX);
+        d.options.largeur = l;
+        d.options.hauteur = h;
+    }
+    if (p.isSet(points)) {
+        const auto n = entier(p.value(points), 1, POINTS_MAX);
+        if (!n)
+            return QStringLiteral("nombre de points invalide « %1 » : un entier de 1 à 1e15 "
+                                  "(2e9 s'écrit ainsi)")
+                .arg(p.value(points));
+        d.options.points = *n;
+    }
+    if (p.isSet(ombrage)) {
+        const QString v = p.value(ombrage);
+        if (v != QStringLiteral("flat") && v != QStringLiteral("density"))
+            return QStringLiteral("ombrage inconnu « %1 » : flat ou density").arg(v);
+        d.options.densite = v == QStringLiteral("density");
+    }
+    if (p.isSet(couleur)) {
+        const QString v = p.value(couleur);
+        if (v != QStringLiteral("maps") && v != QStringLiteral("none"))
+            return QStringLiteral("couleur inconnue « %1 » : maps ou none").arg(v);
+        d.options.couleurParTransfo = v == QStringLiteral("maps");
+    }
+    if (p.isSet(surech)) {
+        const auto n = entier(p.value(surech), 1, SURECHANTILLONNAGE_MAX);
+        if (!n)
+            return QStringLiteral("suréchantillonnage invalide « %1 » : un entier de 1 à %2")
+                .arg(p.value(surech))
+                .arg(SURECHANTILLONNAGE_MAX);
+        d.options.surechantillonnage = static_cast<int>(*n);
+    }
+    if (p.isSet(fenetre)) {
+        const QStringList v =
+            p.value(fenetre).split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
+        std::optional<double> x[4];
+        for (int i = 0; i < 4 && v.size() == 4; ++i) x[i] = nombre(v[i]);
+        if (v.size() != 4 || !x[0] || !x[1] || !x[2] || !x[3] || !(*x[0] < *x[1]) || !(*x[2] < *x[3]))
+            return QStringLiteral("fenêtre invalide « %1 » : attendu xmin xmax ymin ymax, "
+                                  "avec xmin < xmax et ymin < ymax")
+                .arg(p.value(fenetre));
+        d.fenetre = Fenetre{*x[0], *x[1], *x[2], *x[3]};
+    }
+    if (p.isSet(threads)) {
+        const auto n = entier(p.value(threads), 1, THREADS_MAX);
+        if (!n)
+            return QStringLiteral("nombre de threads invalide « %1 » : un entier de 1 à %2")
+                .arg(p.value(threads))
+                .arg(THREADS_MAX);
+        d.threads = static_cast<int>(*n);
+    }
+    if (d.aide) return {};
+
+    const QStringList positionnels = p.positionalArguments();
+    if (positionnels.isEmpty()) return QStringLiteral("quelle fractale ? (un nom, FICHIER.ifs[:NOM] ou une image PNG)");
+    if (positionnels.size() > 1)
+        return QStringLiteral("une seule fractale à la fois (« %1 » en trop)").arg(positionnels[1]);
+    d.entree = positionnels.front();
+    if (!p.isSet(sortie) || p.value(sortie).isEmpty())
+        return QStringLiteral("où écrire l'image ? (-o FICHIER.png)");
+    d.sortie = p.value(sortie);
+    return {};
+}
+
+// --- the fractal to render ----------------------------------------------------------------
+
+struct Fractale {
+    std::string nom;
+    std::vector<Transfo> transfos;
+    std::optional<Fenetre> fenetre;  // none: to be framed
+};
+
+// A file read whole (IFS text is small).
+bool lireFichier(const QString& chemin, std::string& texte, QString& erreur) {
+    const QFileInfo info(chemin);
+    if (!info.exists()) return erreur = QStringLiteral("fichier introuvable"), false;
+    if (info.isDir()) return erreur = QStringLiteral("c'est un dossier"), false;
+    constexpr qint64 TAILLE_MAX = 256 * 1024 * 1024;
+    if (info.size() > TAILLE_MAX) return erreur = QStringLiteral("fichier trop gros (256 Mo au plus)"), false;
+    QFile f(chemin);
+    if (!f.open(QIODevice::ReadOnly)) return erreur = QStringLiteral("lecture refusée"), false;
+    const QByteArray o = f.read(TAILLE_MAX + 1);
+    if (f.error() != QFileDevice::NoError) return erreur = QStringLiteral("lecture interrompue"), false;
+    texte.assign(o.constData(), static_cast<std::size_t>(o.size()));
+    return true;
+}
+
+bool memeNom(const std::string& a, const std::string& b) {
+    return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
+}
+
+// The entry the input names; false with the reason.
+bool trouverFractale(const Demande& d, Fractale& f, QString& erreur, bool silencieux) {
+    const QString& e = d.entree;
+    static const QRegularExpression ifs(QStringLiteral("^(.*\\.ifs)(?::([^:]*))?$"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    const auto m = ifs.match(e);
+    const bool png = e.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive);
+    if (!png && !m.hasMatch()) {
+        const FractalesCollection bibliotheque;
+        const int i = bibliotheque.chercher(e.toStdString());
+        if (i < 0) {
+            QStringList noms;
+            for (const std::string& n : bibliotheque.noms) noms << QString::fromStdString(n);
+            erreur = QStringLiteral("fractale inconnue « %1 » (intégrées : %2 ; ou FICHIER.ifs[:NOM], "
+                                    "ou une image PNG de Quilvane)")
+                         .arg(e, noms.join(QStringLiteral(", ")));
+            return false;
+        }
+        f.nom = bibliotheque.noms[i];
+        f.transfos = bibliotheque.ifs[i]->transfos;
+        f.fenetre = bibliotheque.fenetres[i];
+        return true;
+    }
+
+    const QString chemin = png ? e : m.captured(1);
+    std::string texte;
+    QString raison;
+    const bool lu = png ? lireTexteIFSDePng(chemin, texte, raison) : lireFichier(chemin, texte, raison);
+    if (!lu) return erreur = QStringLiteral("impossible de lire « %1 » : %2").arg(chemin, raison), false;
+    const std::string nomFichier = QFileInfo(chemin).fileName().toStdString();
+    const LectureIFS l = lireIFS(texte, nomFichier);
+    if (!silencieux)
+        for (const std::string& message : l.messages)
+            ecrire(stderr, QStringLiteral("quilvane render : %1\n").arg(QString::fromStdString(message)));
+    if (l.entrees.empty())
+        return erreur = QStringLiteral("« %1 » ne contient aucune fractale lisible").arg(chemin), false;
+
+    const QString voulu = png ? QString() : m.captured(2);
+    const EntreeIFS* entree = &l.entrees.front();
+    if (!voulu.isEmpty()) {
+        entree = nullptr;
+        for (const EntreeIFS& x : l.entrees)
+            if (memeNom(x.nom, voulu.toStdString())) {
+                entree = &x;
+                break;
+            }
+        if (entree == nullptr) {
+            QStringList noms;
+            for (const EntreeIFS& x : l.entrees) noms << QString::fromStdString(x.nom);
+            erreur = QStringLiteral("« %1 » n'a pas de fractale « %2 » (elle a : %3)")
+                         .arg(chemin, voulu, noms.join(QStringLiteral(", ")));
+            return false;
+        }
+    }
+    f.nom = entree->nom;
+    f.transfos = entree->transfos;
+    if (entree->fenetreConnue) f.fenetre = entree->fenetre;
+    return true;
+}
+
+// --- the help --------------------------------------------------------------------------------
+
+QString texteAide(const Demande& d) {
+    QString t = QStringLiteral(
+        "Usage : quilvane render ENTRÉE -o SORTIE.png [options]\n"
+        "Dessine une fractale dans une image PNG, sans fenêtre ni écran.\n"
+        "\n"
+        "ENTRÉE : le nom d'une fractale intégrée (fern, dragon, crystal…, sans égard\n"
+        "à la casse), FICHIER.ifs (sa première fractale), FICHIER.ifs:NOM, ou une\n"
+        "image PNG exportée par Quilvane.\n"
+        "\n"
+        "Options :\n"
+        "  -o, --output FICHIER   l'image à écrire (remplacée d'un coup, jamais à moitié)\n"
+        "  --size LxH             taille en pixels (1920x1080 ; jusqu'à %1x%1)\n"
+        "  --points N             points du jeu du chaos (2e9 accepté) ; par défaut\n"
+        "                         %2 par pixel, fois le suréchantillonnage au carré\n"
+        "  --shading flat|density blanc là où un point tombe, comme la fenêtre, ou\n"
+        "                         niveaux de gris selon la densité (par défaut)\n"
+        "  --colour maps          chaque point de la couleur de la transformation qui\n"
+        "                         l'a produit, fondue selon la densité\n"
+        "  --supersample N        calcule N fois plus grand par axe, puis filtre (1 à %3)\n"
+        "  --window XMIN XMAX YMIN YMAX\n"
+        "                         la région du plan (sinon celle de la fractale, ou un\n"
+        "                         cadrage automatique), élargie au format de l'image\n"
+        "  --threads N            fils de calcul (par défaut un par cœur : %4) ;\n"
+        "                         l'image est la même octet pour octet quel qu'en soit\n"
+        "                         le nombre\n"
+        "  -q, --quiet            rien sur la sortie d'erreur, sauf les erreurs\n"
+        "  -h, --help             cette aide\n"
+        "\n"
+        "L'image porte la fractale (texte IFS) et ces options : Quilvane la rouvre.\n"
+        "Ctrl+C arrête le calcul sans rien écrire.\n"
+        "Codes de sortie : 0 fait, 1 échec, 2 arguments invalides, 130 interrompu.\n"
+        "\n"
+        "Mémoire : une grille de comptes par fil de calcul (1 octet par cellule en\n"
+        "flat, 4 en density, 16 avec --colour maps ; une cellule par pixel, N² avec\n"
+        "--supersample N), plus l'image (4 octets par pixel). Par exemple, en\n"
+        "density avec %4 fil(s) :\n");
+    t = t.arg(COTE_MAX).arg(POINTS_PAR_CELLULE).arg(SURECHANTILLONNAGE_MAX).arg(d.threads);
+    for (const auto& [l, h] : {std::pair{1920, 1080}, {3840, 2160}, {7680, 4320}, {16384, 16384}}) {
+        OptionsRendu o;
+        o.largeur = l;
+        o.hauteur = h;
+        t += QStringLiteral("  %1x%2 : %3\n").arg(l).arg(h).arg(octets(memoireNecessaire(o, d.threads)));
+    }
+    t += QStringLiteral("Pour ces options-ci (%1x%2) : %3 ; disponible : %4.\n")
+             .arg(d.options.largeur)
+             .arg(d.options.hauteur)
+             .arg(octets(memoireNecessaire(d.options, d.threads)))
+             .arg(memoireDisponible() > 0 ? octets(memoireDisponible()) : QStringLiteral("inconnu"));
+    return t;
+}
+
+// --- progress --------------------------------------------------------------------------------
+
+std::atomic<bool> interrompu{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
+
+extern "C" void surInterruption(int) { interrompu.store(true); }
+
+class Progression {
+public:
+    Progression(bool visible, bool terminal) : visible_(visible), terminal_(terminal) {}
+
+    void afficher(std::uint64_t faits, std::uint64_t total) {
+        if (!visible_ || !terminal_) return;
+        const double s = secondes();
+        const double debit = s > 0 ? faits / s : 0;
+        const double part = total > 0 ? static_cast<double>(faits) / total : 1;
+        constexpr int LARGEUR = 30;
+        const int plein = static_cast<int>(part * LARGEUR);
+        QString barre = QString(plein, QLatin1Char('#')) + QString(LARGEUR - plein, QLatin1Char('.'));
+        const QString reste =
+            debit > 0 ? duree(static_cast<double>(total - faits) / debit) : QStringLiteral("?");
+        ecrire(stderr, QStringLiteral("\r[%1] %2 %  %3 Mpoints/s  reste %4   ")
+                           .arg(barre)
+                           .arg(static_cast<int>(part * 100), 3)
+                           .arg(decimal(debit / 1e6, 1))
+                           .arg(reste));
+    }
+
+    void terminer() {
+        if (visible_ && terminal_) ecrire(stderr, QStringLiteral("\n"));
+    }
+
+    double secondes() const {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - debut_).count();
+    }
+
+private:
+    bool visible_, terminal_;
+    std::chrono::steady_clock::time_point debut_ = std::chrono::steady_clock::now();
+};
+
+QString texteOptions(const OptionsRendu& o, std::uint64_t points, const Fenetre& f) {
+    QString t = QStringLiteral("render --size %1x%2 --points %3 --shading %4")
+                    .arg(o.largeur)
+                    .arg(o.hauteur)
+                    .arg(points)
+                    .arg(o.densite ? QStringLiteral("density") : QStringLiteral("flat"));
+    if (o.couleurParTransfo) t += QStringLiteral(" --colour maps");
+    t += QStringLiteral(" --supersample %1 --window").arg(o.surechantillonnage);
+    for (double v : {f.xmin, f.xmax, f.ymin, f.ymax}) {
+        char tampon[32];
+        const auto r = std::to_chars(tampon, tampon + sizeof tampon, v);
+        t += QLatin1Char(' ') + QString::fromLatin1(tampon, static_cast<int>(r.ptr - tampon));
+    }
+    return t;
+}
+
+}  // namespace
+
+// --- the command ---------------------------------------------------------------------------
+
+int executerRendu(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    // Qt's own texts (the parser's errors) in French, as in the windows.
+    QTranslator traduction;
+    if (traduction.load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&traduction);
+    Demande d;
+    const QString faute = lireArguments(argc, argv, d);
+    if (d.aide) {
+        ecrire(stdout, texteAide(d));
+        return 0;
+    }
+    if (!faute.isEmpty()) return echouer(STATUT_USAGE, faute);
+
+    Fractale f;
+    QString erreur;
+    if (!trouverFractale(d, f, erreur, d.silencieux)) return echouer(STATUT_ECHEC, erreur);
+
+    // The target before any work: an unwritable place fails now.
+    const QFileInfo cible(d.sortie);
+    if (cible.isDir()) return echouer(STATUT_ECHEC, QStringLiteral("« %1 » est un dossier").arg(d.sortie));
+    const QFileInfo dossier(cible.absolutePath());
+    if (!dossier.isDir() || !dossier.isWritable())
+        return echouer(STATUT_ECHEC, QStringLiteral("impossible d'écrire dans « %1 » : dossier absent ou "
+                                                    "protégé")
+                                         .arg(cible.absolutePath()));
+
+    Fenetre monde;
+    if (d.fenetre) {
+        monde = *d.fenetre;
+    } else if (f.fenetre && f.fenetre->xmin < f.fenetre->xmax && f.fenetre->ymin < f.fenetre->ymax) {
+        monde = *f.fenetre;
+    } else if (const std::optional<Fenetre> c = cadrer(f.transfos)) {
+        monde = *c;
+    } else {
+        return echouer(STATUT_ECHEC, QStringLiteral("« %1 » n'a pas d'attracteur à cadrer (ses "
+                                                    "transformations ne contractent pas) : donnez --window")
+                                         .arg(QString::fromStdString(f.nom)));
+    }
+    monde = ajusterAuFormat(monde, d.options.largeur, d.options.hauteur);
+    const std::uint64_t points = d.options.points != 0 ? d.options.points : pointsParDefaut(d.options);
+    d.options.points = points;
+
+    // Memory before any work: fewer threads when their grids do not fit
+    // (the picture is the same), a refusal when even one does not.
+    const std::uint64_t disponible = memoireDisponible();
+    if (disponible > 0) {
+        const std::uint64_t utilisable = disponible / 10 * 9;
+        int t = d.threads;
+        while (t > 1 && memoireNecessaire(d.options, t) > utilisable) --t;
+        if (memoireNecessaire(d.options, t) > utilisable)
+            return echouer(STATUT_ECHEC,
+                           QStringLiteral("mémoire insuffisante : %1x%2 demande %3, il n'en reste que %4 "
+                                          "(réduisez --size ou --supersample)")
+                               .arg(d.options.largeur)
+                               .arg(d.options.hauteur)
+                               .arg(octets(memoireNecessaire(d.options, t)))
+                               .arg(octets(disponible)));
+        if (t < d.threads && !d.silencieux)
+            ecrire(stderr, QStringLiteral("quilvane render : %1 fil(s) de calcul au lieu de %2, faute de "
+                                          "mémoire\n")
+                               .arg(t)
+                               .arg(d.threads));
+        d.threads = t;
+    }
+
+    std::signal(SIGINT, surInterruption);
+    std::signal(SIGTERM, surInterruption);
+    const bool terminal = isatty(STDERR_FILENO) != 0;
+    Progression progression(!d.silencieux, terminal);
+    SuiviComptage suivi;
+    suivi.annuler = &interrompu;
+    suivi.progression = [&](std::uint64_t faits, std::uint64_t total) { progression.afficher(faits, total); };
+
+    QImage image;
+    bool fini = false;
+    try {
+        image = QImage(d.options.largeur, d.options.hauteur, QImage::Format_RGB32);
+        if (image.isNull()) throw std::bad_alloc();
+        Ecran ecran;
+        ecran.largeur = image.width();
+        ecran.hauteur = image.height();
+        for (int y = 0; y < image.height(); ++y)
+            ecran.lignes.push_back(reinterpret_cast<std::uint32_t*>(image.scanLine(y)));
+        fini = rendre(f.transfos, monde, d.options, d.threads, ecran, suivi);
+    } catch (const std::bad_alloc&) {
+        progression.terminer();
+        return echouer(STATUT_ECHEC, QStringLiteral("mémoire insuffisante pour %1x%2 (réduisez --size ou "
+                                                    "--supersample)")
+                                         .arg(d.options.largeur)
+                                         .arg(d.options.hauteur));
+    }
+    progression.terminer();
+    const double calcul = progression.secondes();
+    if (!fini || interrompu.load()) {
+        ecrire(stderr, QStringLiteral("quilvane render : interrompu, « %1 » n'a pas été écrit\n").arg(d.sortie));
+        return STATUT_INTERROMPU;
+    }
+
+    EntreeIFS entree;
+    entree.nom = f.nom;
+    entree.transfos = f.transfos;
+    entree.fenetreConnue = true;
+    entree.fenetre = monde;
+    const std::vector<std::pair<QString, QString>> textes = {
+        {CLE_IFS, QString::fromStdString(ecrireIFS({entree}))},
+        {CLE_OPTIONS, texteOptions(d.options, points, monde)},
+    };
+    if (!ecrirePng(image, d.sortie, textes, erreur))
+        return echouer(STATUT_ECHEC, QStringLiteral("impossible d'écrire « %1 » : %2").arg(d.sortie, erreur));
+    if (interrompu.load()) {
+        // Ctrl+C while the file was written: it is whole, say so.
+        ecrire(stderr, QStringLiteral("quilvane render : interrompu après l'écriture de « %1 »\n").arg(d.sortie));
+        return STATUT_INTERROMPU;
+    }
+
+    if (!d.silencieux)
+        ecrire(stderr, QStringLiteral("%1 : %2 points en %3 (%4 Mpoints/s, %5 fil(s)) -> %6 (%7x%8)\n")
+                           .arg(QString::fromStdString(f.nom))
+                           .arg(points)
+                           .arg(duree(calcul))
+                           .arg(decimal(calcul > 0 ? points / calcul / 1e6 : 0, 1))
+                           .arg(d.threads)
+                           .arg(d.sortie)
+                           .arg(d.options.largeur)
+                           .arg(d.options.hauteur));
+    return 0;
 }

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QImage>
+#include <QString>
+
+// PNG pictures that carry their fractal: the IFS text in a text chunk under
+// CLE_IFS, so that opening the picture brings the fractal back, and how it
+// was rendered under CLE_OPTIONS.
+inline const QString CLE_IFS = QStringLiteral("IFS");
+inline const QString CLE_OPTIONS = QStringLiteral("Quilvane");
+
+// Writes image to chemin as PNG with the given (key, text) chunks, through
+// a temporary file renamed over chemin: on failure the file that was there
+// is left as it was and erreur says why (French, no final period).
+bool ecrirePng(const QImage& image, const QString& chemin,
+               const std::vector<std::pair<QString, QString>>& textes, QString& erreur);
+
+// The IFS text a PNG carries under CLE_IFS, in UTF-8, read without decoding
+// its pixels. False with a French reason (no final period) for a file that
+// is no readable PNG or carries no fractal.
+bool lireTexteIFSDePng(const QString& chemin, std::string& texte, QString& erreur);
