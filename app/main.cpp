@@ -1,15 +1,25 @@
+#include <cstring>
 #include <exception>
 
+#include "app/CommandeRendu.h"
+#include "app/LigneCommande.h"
 #include "app/TForm1.h"
+#include "panel/CommandesFichier.h"
 #include "panel/TfrmQuilvane.h"
 #include "platform/Application.h"
 
 int main(int argc, char** argv) {
+    // A picture with no window and no display: nothing below is built.
+    if (argc > 1 && std::strcmp(argv[1], "render") == 0) return executerRendu(argc, argv);
+
+    const LigneCommande ligne = lireLigneCommande(argc, argv);
+    if (!ligne.continuer) return ligne.statut;
     try {
         Application::Initialize(argc, argv);
         Application::Title("Quilvane");
         Application::CreateForm(Form1);
         Application::CreateForm(frmQuilvane);
+        ouvrirAuDemarrage(ligne.fichiers);
         Application::Run();
     } catch (const std::exception& e) {
         Application::ShowException(e);

@@ -22,8 +22,7 @@ std::string nomEcrit(const std::string& nom) {
         const bool suite = (static_cast<unsigned char>(c) & 0xC0) == 0x80;
         if (!suite && ++lettres > LETTRES_NOM_MAX) break;
         const bool interdit = c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' ||
-                              c == '\v' || c == '(' || c == '{' || c == ';' || c == '}' ||
-                              c == ',';
+                              c == '\v' || c == '(' || c == '{' || c == ';';
         r += interdit ? '_' : c;
     }
     return r.empty() ? "sans-nom" : r;

@@ -1,3 +1,351 @@
-#include "panel/Commandes.h"
+#include "panel/CommandesFichier.h"
 
-void connecterCommandesFichier(TfrmQuilvane&, MenuPrincipal&) {}
+// Sections: the dialogs, reading a file, opening, saving, dropping files,
+// the shortcuts, the menu's connections.
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMimeData>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTimer>
+#include <QUrl>
+
+#include "app/TForm1.h"
+#include "engine/TraceurIFS.h"
+#include "fichiers/ChargementIFS.h"
+#include "fichiers/EcrivainIFS.h"
+#include "fichiers/LecteurIFS.h"
+#include "model/Rapport.h"
+#include "panel/Commandes.h"
+#include "panel/MenuPrincipal.h"
+#include "panel/TfrmQuilvane.h"
+#include "platform/Bouton.h"
+
+#if __has_include("platform/ImagePng.h")
+#include "platform/ImagePng.h"
+#define QUILVANE_PNG 1
+#endif
+
+namespace {
+
+QString dernierDossier;  // where the dialogs open
+
+// The library file "Enregistrer" writes to, kept on the panel: a new panel
+// starts with none.
+const char* const FICHIER_COURANT = "fichierIFS";
+
+void retenirFichier(const QString& chemin) {
+    if (frmQuilvane != nullptr)
+        frmQuilvane->setProperty(FICHIER_COURANT, QFileInfo(chemin).absoluteFilePath());
+}
+
+// --- the dialogs --------------------------------------------------------------------
+
+ChoixFichiers choixFichiers;
+
+// Qt's own dialog rather than the desktop's: the same on every desktop, in
+// French through Qt's translation, and what the end-to-end tests type into.
+QStringList dialogueQt(ModeDialogue mode, const QString& titre) {
+    QFileDialog d(QApplication::activeWindow(), titre,
+                  dernierDossier.isEmpty() ? QDir::currentPath() : dernierDossier);
+    d.setOption(QFileDialog::DontUseNativeDialog);
+    d.setWindowModality(Qt::ApplicationModal);
+    if (mode == ModeDialogue::Ouvrir) {
+        d.setAcceptMode(QFileDialog::AcceptOpen);
+        d.setFileMode(QFileDialog::ExistingFiles);
+        d.setNameFilters({QStringLiteral("Fractales (*.ifs *.png)"),
+                          QStringLiteral("Bibliothèques IFS (*.ifs)"),
+                          QStringLiteral("Images PNG avec leurs fractales (*.png)"),
+                          QStringLiteral("Tous les fichiers (*)")});
+    } else {
+        d.setAcceptMode(QFileDialog::AcceptSave);
+        d.setFileMode(QFileDialog::AnyFile);
+        d.setDefaultSuffix(QStringLiteral("ifs"));
+        d.setNameFilters({QStringLiteral("Bibliothèques IFS (*.ifs)"),
+                          QStringLiteral("Tous les fichiers (*)")});
+    }
+    if (d.exec() != QDialog::Accepted) return {};
+    return d.selectedFiles();
+}
+
+QStringList choisir(ModeDialogue mode, const QString& titre) {
+    const QStringList r = choixFichiers ? choixFichiers(mode, titre) : dialogueQt(mode, titre);
+    if (!r.isEmpty()) dernierDossier = QFileInfo(r.front()).absolutePath();
+    return r;
+}
+
+std::string u8(const QString& s) { return s.toStdString(); }
+
+// --- reading a file ----------------------------------------------------------------
+
+// Far above any published library (a thousand entries take 300 kB), and
+// small enough to read at once.
+constexpr qint64 TAILLE_MAX = 256 * 1024 * 1024;
+
+bool estPng(const QString& chemin) {
+    return chemin.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive);
+}
+
+bool lireOctets(const QString& chemin, std::string& texte, QString& erreur) {
+    const QFileInfo info(chemin);
+    if (!info.exists()) return erreur = QStringLiteral("fichier introuvable"), false;
+    if (info.isDir()) return erreur = QStringLiteral("c'est un dossier"), false;
+    if (info.size() > TAILLE_MAX)
+        return erreur = QStringLiteral("fichier trop gros (256 Mo au plus)"), false;
+    QFile f(chemin);
+    if (!f.open(QIODevice::ReadOnly)) return erreur = QStringLiteral("lecture refusée"), false;
+    const QByteArray octets = f.read(TAILLE_MAX + 1);
+    if (f.error() != QFileDevice::NoError) return erreur = QStringLiteral("lecture interrompue"), false;
+    texte.assign(octets.constData(), static_cast<std::size_t>(octets.size()));
+    return true;
+}
+
+// The IFS text a PNG picture carries, written there by "Exporter l'image".
+bool lireTextePng(const QString& chemin, std::string& texte, QString& erreur) {
+#ifdef QUILVANE_PNG
+    return lireTexteIFSDePng(chemin, texte, erreur);
+#else
+    (void)chemin;
+    (void)texte;
+    erreur = QStringLiteral("cette version ne lit pas encore les fractales des images PNG");
+    return false;
+#endif
+}
+
+// --- opening ---------------------------------------------------------------------------
+
+TraceurIFS* moteur() { return Form1 != nullptr ? Form1->traceur.get() : nullptr; }
+
+// A box as high as a screen: the first messages, then how many more.
+constexpr int MESSAGES_PAR_BOITE = 25;
+
+void signalerTout(const std::vector<std::string>& messages, const QString& nom) {
+    if (messages.empty()) return;
+    std::string texte;
+    const int n = static_cast<int>(messages.size());
+    for (int i = 0; i < n && i < MESSAGES_PAR_BOITE; ++i) texte += (i ? "\n" : "") + messages[i];
+    if (n > MESSAGES_PAR_BOITE)
+        texte += "\n… et " + std::to_string(n - MESSAGES_PAR_BOITE) + " autres messages";
+    signaler(texte, u8(QStringLiteral("Ouverture de « %1 »").arg(nom)));
+}
+
+// Loads one file into t's library; the index of its first entry, or -1.
+int ouvrirUnFichier(TraceurIFS& t, const QString& chemin) {
+    const QString nom = QFileInfo(chemin).fileName();
+    std::string texte;
+    QString erreur;
+    const bool lu = estPng(chemin) ? lireTextePng(chemin, texte, erreur)
+                                   : lireOctets(chemin, texte, erreur);
+    if (!lu) {
+        signalerTout({u8(QStringLiteral("Impossible d'ouvrir « %1 » : %2.").arg(chemin, erreur))},
+                     nom);
+        return -1;
+    }
+    const LectureIFS l = lireIFS(texte, u8(nom));
+    BilanChargement b = chargerEntrees(t.fractales, l.entrees, u8(nom));
+    std::vector<std::string> messages = l.messages;
+    messages.insert(messages.end(), b.messages.begin(), b.messages.end());
+    signalerTout(messages, nom);
+    if (b.premiere >= 0 && !estPng(chemin)) retenirFichier(chemin);
+    return b.premiere;
+}
+
+}  // namespace
+
+ChoixFichiers definirChoixFichiers(ChoixFichiers c) {
+    ChoixFichiers ancien = std::move(choixFichiers);
+    choixFichiers = std::move(c);
+    return ancien;
+}
+
+bool ouvrirFichiers(const QStringList& chemins) {
+    TraceurIFS* t = moteur();
+    if (t == nullptr) return false;
+    int premiere = -1;
+    for (const QString& chemin : chemins) {
+        const int i = ouvrirUnFichier(*t, chemin);
+        if (premiere < 0) premiere = i;
+    }
+    if (premiere < 0) return false;
+    // As "<" and ">" do.
+    t->choisirFractale(premiere);
+    if (frmQuilvane != nullptr) {
+        frmQuilvane->ButtonStopperPoints->setText(QStringLiteral("Stopper les points"));
+        frmQuilvane->MettreAJour();
+    }
+    return true;
+}
+
+void ouvrirAuDemarrage(const QStringList& chemins) {
+    if (chemins.isEmpty()) return;
+    // The engine appears when the render loop starts, at the first paint;
+    // the loop then dispatches the timer's events between frames.
+    auto* attente = new QTimer(qApp);
+    attente->setInterval(10);
+    QObject::connect(attente, &QTimer::timeout, attente, [attente, chemins] {
+        if (moteur() == nullptr) return;
+        attente->stop();
+        attente->deleteLater();
+        ouvrirFichiers(chemins);
+    });
+    attente->start();
+}
+
+// --- saving --------------------------------------------------------------------------------
+
+namespace {
+
+bool ecrire(const QString& chemin, const std::vector<EntreeIFS>& entrees) {
+    const std::string texte = ecrireIFS(entrees);
+    QSaveFile f(chemin);
+    auto echec = [&](const QString& raison) {
+        f.cancelWriting();
+        signaler(u8(QStringLiteral("Impossible d'enregistrer « %1 » : %2 ; rien n'a été écrit, "
+                                   "le fichier qui s'y trouvait n'a pas changé.")
+                        .arg(chemin, raison)),
+                 "Enregistrer");
+        return false;
+    };
+    const QFileInfo info(chemin);
+    if (!info.absoluteDir().exists()) return echec(QStringLiteral("dossier introuvable"));
+    if (info.isDir()) return echec(QStringLiteral("c'est un dossier"));
+    // Unbuffered: a write cut short (a full disk, a size limit) shows in
+    // write's count, where a buffered flush would lose it and commit would
+    // rename a truncated file over the old one.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return echec(QStringLiteral("dossier en lecture seule ou droits insuffisants"));
+    if (f.write(texte.data(), static_cast<qint64>(texte.size())) !=
+            static_cast<qint64>(texte.size()) ||
+        !f.commit())
+        return echec(QStringLiteral("écriture impossible (disque plein ?)"));
+    return true;
+}
+
+}  // namespace
+
+bool enregistrerBibliotheque(const QString& chemin) {
+    TraceurIFS* t = moteur();
+    if (t == nullptr || !ecrire(chemin, entreesDe(t->fractales))) return false;
+    retenirFichier(chemin);
+    return true;
+}
+
+bool enregistrerFractale(const QString& chemin) {
+    TraceurIFS* t = moteur();
+    return t != nullptr && ecrire(chemin, {entreeDe(t->fractales, t->fractales.numFractale)});
+}
+
+QString fichierCourant() {
+    return frmQuilvane != nullptr ? frmQuilvane->property(FICHIER_COURANT).toString() : QString();
+}
+
+// --- dropping files ----------------------------------------------------------------------------
+
+namespace {
+
+QStringList fichiersDeposes(const QMimeData* donnees) {
+    QStringList r;
+    if (donnees == nullptr || !donnees->hasUrls()) return r;
+    for (const QUrl& url : donnees->urls()) {
+        const QString chemin = url.toLocalFile();
+        if (chemin.endsWith(QStringLiteral(".ifs"), Qt::CaseInsensitive) || estPng(chemin))
+            r << chemin;
+    }
+    return r;
+}
+
+// Watches the drops on every widget of the two windows (the name field
+// would otherwise take a dropped file's name as text).
+class FiltreDepot : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* e) override {
+        const QEvent::Type type = e->type();
+        if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+            return false;
+        auto* w = qobject_cast<QWidget*>(objet);
+        if (w == nullptr || !(w->window() == Form1 || w->window() == frmQuilvane)) return false;
+        auto* depot = static_cast<QDropEvent*>(e);
+        const QStringList chemins = fichiersDeposes(depot->mimeData());
+        if (chemins.isEmpty()) return false;
+        depot->acceptProposedAction();
+        // Opened once the drop is over: the messages are modal boxes, and
+        // the program that dragged waits for the drop's answer.
+        if (type == QEvent::Drop) QTimer::singleShot(0, qApp, [chemins] { ouvrirFichiers(chemins); });
+        return true;
+    }
+};
+
+// --- the shortcuts --------------------------------------------------------------------------------
+
+QString sansEsperluette(QString s) {
+    s.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    return s;
+}
+
+}  // namespace
+
+QString texteRaccourcis(const MenuPrincipal& menu) {
+    QStringList lignes;
+    for (QAction* m : menu.actions()) {
+        QMenu* sous = m->menu();
+        if (sous == nullptr) continue;
+        for (QAction* a : sous->actions()) {
+            if (a->shortcuts().isEmpty()) continue;
+            QStringList touches;
+            for (const QKeySequence& k : a->shortcuts())
+                touches << k.toString(QKeySequence::NativeText);
+            lignes << touches.join(QStringLiteral(" ou ")) + QStringLiteral(" : ") +
+                          sansEsperluette(a->text());
+        }
+    }
+    lignes << QStringLiteral("Flèches : déplacer la vue");
+    return lignes.join(QLatin1Char('\n'));
+}
+
+// --- the menu's connections ------------------------------------------------------------------------
+
+void connecterCommandesFichier(TfrmQuilvane& panneau, MenuPrincipal& menu) {
+    panneau.setAcceptDrops(true);
+    if (Form1 != nullptr) Form1->setAcceptDrops(true);
+    static QPointer<FiltreDepot> filtre;
+    if (filtre.isNull()) {
+        filtre = new FiltreDepot(qApp);
+        qApp->installEventFilter(filtre);
+    }
+
+    auto enregistrerSous = [] {
+        const QStringList r =
+            choisir(ModeDialogue::Enregistrer, QStringLiteral("Enregistrer la bibliothèque sous"));
+        if (!r.isEmpty()) enregistrerBibliotheque(r.front());
+    };
+    QObject::connect(menu.ouvrir, &QAction::triggered, &panneau, [] {
+        const QStringList r = choisir(ModeDialogue::Ouvrir, QStringLiteral("Ouvrir des fractales"));
+        if (!r.isEmpty()) ouvrirFichiers(r);
+    });
+    QObject::connect(menu.enregistrer, &QAction::triggered, &panneau, [enregistrerSous] {
+        const QString chemin = fichierCourant();
+        if (chemin.isEmpty()) enregistrerSous();
+        else enregistrerBibliotheque(chemin);
+    });
+    QObject::connect(menu.enregistrerSous, &QAction::triggered, &panneau, enregistrerSous);
+    QObject::connect(menu.enregistrerFractaleSous, &QAction::triggered, &panneau, [] {
+        const QStringList r =
+            choisir(ModeDialogue::Enregistrer, QStringLiteral("Enregistrer la fractale sous"));
+        if (!r.isEmpty()) enregistrerFractale(r.front());
+    });
+    QObject::connect(menu.raccourcis, &QAction::triggered, &panneau, [&menu] {
+        signaler(u8(texteRaccourcis(menu)), "Raccourcis clavier");
+    });
+}

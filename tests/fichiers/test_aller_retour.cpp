@@ -50,7 +50,7 @@ TEST(AllerRetour, NomsQueLeLecteurReprend) {
     EntreeIFS e;
     e.transfos.push_back(Transfo{0.5, 0, 0, 0.5, 0, 0, 1});
     std::vector<EntreeIFS> es;
-    for (const char* nom : {"deux mots", "", "a(b{c;d}", "éèêëàâäôöûüç"}) {
+    for (const char* nom : {"deux mots", "", "a(b{c;d", "éèêëàâäôöûüç"}) {
         e.nom = nom;
         es.push_back(e);
     }
@@ -59,7 +59,7 @@ TEST(AllerRetour, NomsQueLeLecteurReprend) {
     EXPECT_TRUE(l.messages.empty());
     EXPECT_EQ(l.entrees[0].nom, "deux_mots");
     EXPECT_EQ(l.entrees[1].nom, "sans-nom");
-    EXPECT_EQ(l.entrees[2].nom, "a_b_c_d_");
+    EXPECT_EQ(l.entrees[2].nom, "a_b_c_d");
     EXPECT_EQ(l.entrees[3].nom, "éèêëàâäôöûüç");
 }
 

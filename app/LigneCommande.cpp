@@ -1,0 +1,80 @@
+#include "app/LigneCommande.h"
+
+#include <cstdio>
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+
+namespace {
+
+void ecrire(std::FILE* flux, const QString& texte) {
+    const QByteArray octets = texte.toLocal8Bit();
+    std::fwrite(octets.constData(), 1, static_cast<std::size_t>(octets.size()), flux);
+    std::fflush(flux);
+}
+
+const char* const AIDE =
+    "Usage : quilvane [options] [FICHIER.ifs…]\n"
+    "Explorateur de fractales IFS : dessine l'attracteur de la fractale courante\n"
+    "par le jeu du chaos, avec un panneau de commandes.\n"
+    "\n"
+    "Les bibliothèques IFS (.ifs) et les images PNG de Quilvane données en\n"
+    "argument sont ouvertes au démarrage ; la première de leurs fractales\n"
+    "est affichée.\n"
+    "\n"
+    "Options :\n"
+    "  -h, --help     affiche cette aide et termine\n"
+    "  -v, --version  affiche la version et termine\n"
+    "\n"
+    "Commande :\n"
+    "  quilvane render …   dessine une fractale dans une image PNG, sans fenêtre\n"
+    "                      (quilvane render --help)\n";
+
+}  // namespace
+
+LigneCommande lireLigneCommande(int argc, char** argv) {
+    LigneCommande r;
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+
+    QCommandLineParser analyseur;
+    const QCommandLineOption aide({QStringLiteral("h"), QStringLiteral("help")}, QString());
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, QString());
+    analyseur.addOption(aide);
+    analyseur.addOption(version);
+    analyseur.addPositionalArgument(QStringLiteral("fichiers"), QString());
+
+    auto erreur = [&r](const QString& texte) {
+        ecrire(stderr, QStringLiteral("quilvane : %1\nEssayez « quilvane --help ».\n").arg(texte));
+        r.continuer = false;
+        r.statut = 2;
+        return r;
+    };
+    if (!analyseur.parse(arguments)) {
+        const QStringList inconnues = analyseur.unknownOptionNames();
+        if (!inconnues.isEmpty())
+            return erreur(QStringLiteral("option inconnue « %1%2 »")
+                              .arg(inconnues.front().size() == 1 ? QStringLiteral("-")
+                                                                 : QStringLiteral("--"),
+                                   inconnues.front()));
+        return erreur(analyseur.errorText());
+    }
+    if (analyseur.isSet(aide)) {
+        ecrire(stdout, QString::fromUtf8(AIDE));
+        r.continuer = false;
+        return r;
+    }
+    if (analyseur.isSet(version)) {
+        ecrire(stdout, QStringLiteral("quilvane 1.0\n"));
+        r.continuer = false;
+        return r;
+    }
+    for (const QString& chemin : analyseur.positionalArguments()) {
+        const QFileInfo info(chemin);
+        if (!info.exists()) return erreur(QStringLiteral("fichier introuvable : « %1 »").arg(chemin));
+        if (!info.isFile() || !info.isReadable())
+            return erreur(QStringLiteral("fichier illisible : « %1 »").arg(chemin));
+        r.fichiers << info.absoluteFilePath();
+    }
+    return r;
+}

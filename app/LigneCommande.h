@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QStringList>
+
+// The command line of the windowed program: "quilvane [FICHIER.ifs…]".
+// Read before any Qt application exists, so that --help, --version and
+// the errors answer with no display.
+struct LigneCommande {
+    bool continuer = true;  // false: end now with statut
+    int statut = 0;
+    QStringList fichiers;   // to open once the engine is built
+};
+
+// Reads argv: --help and --version print their text on stdout (status 0);
+// an unknown option or a missing or unreadable file prints a message on
+// stderr (status 2).
+LigneCommande lireLigneCommande(int argc, char** argv);

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <functional>
+
+#include <QString>
+#include <QStringList>
+
+// The "Fichier" commands beyond the panel: opening IFS libraries (and the
+// PNG pictures that carry one), saving the library or the current entry,
+// dropping files on either window, the list of shortcuts. Declared with the
+// other command groups in panel/Commandes.h: connecterCommandesFichier.
+
+// What a file dialog is asked for. Tests replace the dialog with a hook
+// that answers at once (an empty list is a cancelled dialog).
+enum class ModeDialogue { Ouvrir, Enregistrer };
+using ChoixFichiers = std::function<QStringList(ModeDialogue mode, const QString& titre)>;
+
+// Installs c in place of Qt's file dialog and returns the previous hook; an
+// empty c brings Qt's dialog back.
+ChoixFichiers definirChoixFichiers(ChoixFichiers c);
+
+// Opens the files into the library: one message box per file for all it
+// has to say, then the first entry loaded becomes current. Needs the
+// engine; false when nothing was loaded.
+bool ouvrirFichiers(const QStringList& chemins);
+
+// The same as soon as the render loop has built the engine (the files of
+// the command line).
+void ouvrirAuDemarrage(const QStringList& chemins);
+
+// Writes the whole library (or the current entry alone) to chemin, through
+// a temporary file renamed over it; on failure a message says why and the
+// file that was there is left as it was.
+bool enregistrerBibliotheque(const QString& chemin);
+bool enregistrerFractale(const QString& chemin);
+
+// The library file that "Enregistrer" writes to: the last opened or saved.
+QString fichierCourant();
+
+// The shortcuts of every window, as "Raccourcis clavier" lists them.
+class MenuPrincipal;
+QString texteRaccourcis(const MenuPrincipal& menu);

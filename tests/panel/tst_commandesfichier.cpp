@@ -1,0 +1,279 @@
+// The "Fichier" commands through the menu's actions, the file dialogs
+// answered by the test: opening, saving, failures that leave the old file
+// alone, a dropped file, the list of shortcuts.
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QAction>
+#include <QFile>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QtTest>
+
+#include "app/TForm1.h"
+#include "engine/TraceurIFS.h"
+#include "fichiers/LecteurIFS.h"
+#include "model/Rapport.h"
+#include "panel/CommandesFichier.h"
+#include "panel/MenuPrincipal.h"
+#include "panel/TfrmQuilvane.h"
+#include "platform/Bouton.h"
+#include "platform/ChampTexte.h"
+
+namespace {
+struct Message {
+    std::string texte;
+    std::string titre;
+};
+
+const char* const DEUX_ENTREES =
+    "alpha {\n 0.5 0 0 0.5 0 0 0.5\n 0.5 0 0 0.5 1 0 0.5\n}\n"
+    "casse {\n 0.5 0 0 0.5 0 0\n}\n"
+    "beta {\n 0.5 0 0 0.5 0 0 0.3\n 0.5 0 0 0.5 0 1 0.3\n 0.5 0 0 0.5 1 1 0.4\n}\n";
+
+QByteArray lire(const QString& chemin) {
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void ecrire(const QString& chemin, const QByteArray& octets) {
+    QFile f(chemin);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(octets);
+}
+}  // namespace
+
+class TestCommandesFichier : public QObject {
+    Q_OBJECT
+
+    std::vector<Message> messages;
+    Rapporteur ancienRapporteur;
+    ChoixFichiers ancienChoix;
+    QStringList reponseDialogue;
+    std::vector<ModeDialogue> dialogues;
+    std::unique_ptr<QTemporaryDir> dossier;
+    std::unique_ptr<TForm1> fenetre;
+    std::unique_ptr<TfrmQuilvane> panneau;
+
+    TraceurIFS& t() { return *fenetre->traceur; }
+    QString chemin(const char* nom) const { return dossier->filePath(QString::fromUtf8(nom)); }
+    void declencher(QAction* a) { a->trigger(); }
+
+private slots:
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void ouvrir();
+    void ouvrirAnnuleOuIllisible();
+    void enregistrerPuisRouvrir();
+    void enregistrerLaFractaleSeule();
+    void echecDEcritureLaisseLAncienFichier();
+    void deposerUnFichier();
+    void raccourcis();
+};
+
+void TestCommandesFichier::init() {
+    messages.clear();
+    dialogues.clear();
+    reponseDialogue.clear();
+    dossier = std::make_unique<QTemporaryDir>();
+    QVERIFY(dossier->isValid());
+    ancienRapporteur = definirRapporteur(
+        [this](const std::string& texte, const std::string& titre, BoutonsMessage) {
+            messages.push_back({texte, titre});
+            return ReponseMessage::Ok;
+        });
+    ancienChoix = definirChoixFichiers([this](ModeDialogue mode, const QString&) {
+        dialogues.push_back(mode);
+        return reponseDialogue;
+    });
+    fenetre = std::make_unique<TForm1>();
+    fenetre->terminer = [](int) {};
+    Form1 = fenetre.get();
+    fenetre->traceur = std::make_unique<TraceurIFS>();
+    panneau = std::make_unique<TfrmQuilvane>();
+    frmQuilvane = panneau.get();
+    panneau->MettreAJour();
+}
+
+void TestCommandesFichier::cleanup() {
+    frmQuilvane = nullptr;
+    panneau.reset();
+    Form1 = nullptr;
+    fenetre.reset();
+    definirChoixFichiers(ancienChoix);
+    definirRapporteur(ancienRapporteur);
+    dossier.reset();
+}
+
+void TestCommandesFichier::cleanupTestCase() {
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+void TestCommandesFichier::ouvrir() {
+    ecrire(chemin("deux.ifs"), DEUX_ENTREES);
+    panneau->ButtonStopperPoints->setText(QStringLiteral("Tracer les points"));
+    t().pointsActifs = false;
+    reponseDialogue = {chemin("deux.ifs")};
+    declencher(panneau->menu->ouvrir);
+
+    QCOMPARE(dialogues, std::vector<ModeDialogue>{ModeDialogue::Ouvrir});
+    QCOMPARE(t().fractales.nbFractales, 16);
+    // The file's first entry is current, as ">" would make it.
+    QCOMPARE(t().fractales.numFractale, 14);
+    QCOMPARE(panneau->TxtNomFractale->text(), QStringLiteral("alpha"));
+    QCOMPARE(panneau->ButtonStopperPoints->text(), QStringLiteral("Stopper les points"));
+    QVERIFY(t().pointsActifs);
+    QVERIFY(!t().fractales.fenetres[14].aCadrer());  // framed when shown
+    QVERIFY(t().fractales.fenetres[15].aCadrer());   // not yet
+    // One box for the file, naming the line and the entry.
+    QCOMPARE(messages.size(), std::size_t{1});
+    QCOMPARE(messages[0].titre, std::string("Ouverture de « deux.ifs »"));
+    QVERIFY(messages[0].texte.find("deux.ifs, ligne 6, entrée « casse » : 6 nombres") !=
+            std::string::npos);
+    QCOMPARE(fichierCourant(), QFileInfo(chemin("deux.ifs")).absoluteFilePath());
+
+    QTest::mouseClick(panneau->cmdFractaleSuivante, Qt::LeftButton);
+    QCOMPARE(panneau->TxtNomFractale->text(), QStringLiteral("beta"));
+}
+
+void TestCommandesFichier::ouvrirAnnuleOuIllisible() {
+    declencher(panneau->menu->ouvrir);  // cancelled: an empty answer
+    ecrire(chemin("vide.ifs"), "; nothing\n");
+    QVERIFY(!ouvrirFichiers({chemin("absent.ifs"), chemin("vide.ifs")}));
+    QCOMPARE(t().fractales.nbFractales, 14);
+    QCOMPARE(t().fractales.numFractale, 0);
+    QCOMPARE(messages.size(), std::size_t{2});
+    QVERIFY(messages[0].texte.find("absent.ifs » : fichier introuvable") != std::string::npos);
+    QCOMPARE(messages[1].texte, std::string("vide.ifs : aucune entrée lisible, rien n'est chargé"));
+}
+
+void TestCommandesFichier::enregistrerPuisRouvrir() {
+    // Nothing saved yet: Ctrl+S asks where.
+    reponseDialogue = {chemin("biblio.ifs")};
+    declencher(panneau->menu->enregistrer);
+    QCOMPARE(dialogues, std::vector<ModeDialogue>{ModeDialogue::Enregistrer});
+    LectureIFS l = lireIFS(lire(chemin("biblio.ifs")).toStdString(), "biblio.ifs");
+    QCOMPARE(l.entrees.size(), std::size_t{14});
+    QVERIFY(l.messages.empty());
+
+    // An edit, then Ctrl+S again writes the same file without asking.
+    t().fractales.ifs[3]->transfos[1].e = 0.125;
+    declencher(panneau->menu->enregistrer);
+    QCOMPARE(dialogues.size(), std::size_t{1});
+    l = lireIFS(lire(chemin("biblio.ifs")).toStdString(), "biblio.ifs");
+    QCOMPARE(l.entrees[3].nom, std::string("dragon"));
+    QCOMPARE(l.entrees[3].transfos[1].e, 0.125);
+    QVERIFY(messages.empty());
+
+    // A new session opening it gets dragon as edited, in place.
+    fenetre->traceur.reset();
+    fenetre->traceur = std::make_unique<TraceurIFS>();
+    QVERIFY(ouvrirFichiers({chemin("biblio.ifs")}));
+    QCOMPARE(t().fractales.nbFractales, 14);
+    QCOMPARE(t().fractales.ifs[3]->transfos[1].e, 0.125);
+    QCOMPARE(t().fractales.numFractale, 0);
+    QCOMPARE(messages.size(), std::size_t{1});
+    QVERIFY(messages[0].texte.find("« dragon » : remplace l'entrée du même nom") !=
+            std::string::npos);
+}
+
+void TestCommandesFichier::enregistrerLaFractaleSeule() {
+    QTest::mouseClick(panneau->cmdFractaleSuivante, Qt::LeftButton);
+    reponseDialogue = {chemin("triangle.ifs")};
+    declencher(panneau->menu->enregistrerFractaleSous);
+    const LectureIFS l = lireIFS(lire(chemin("triangle.ifs")).toStdString(), "t.ifs");
+    QCOMPARE(l.entrees.size(), std::size_t{1});
+    QCOMPARE(l.entrees[0].nom, std::string("triangle"));
+    QVERIFY(l.entrees[0].fenetreConnue);
+    QCOMPARE(l.entrees[0].fenetre.xmin, -10.0);
+    // The library's file is not this one.
+    QVERIFY(fichierCourant() != QFileInfo(chemin("triangle.ifs")).absoluteFilePath());
+}
+
+void TestCommandesFichier::echecDEcritureLaisseLAncienFichier() {
+    const QByteArray ancien = "; the old file\n";
+    ecrire(chemin("ancien.ifs"), ancien);
+
+    // A disk that fills up mid-write: writes past 1 kB fail (as root too).
+    rlimit limite{}, avant{};
+    getrlimit(RLIMIT_FSIZE, &avant);
+    limite = avant;
+    limite.rlim_cur = 1024;
+    const auto signalAvant = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &limite);
+    reponseDialogue = {chemin("ancien.ifs")};
+    declencher(panneau->menu->enregistrerSous);
+    setrlimit(RLIMIT_FSIZE, &avant);
+    std::signal(SIGXFSZ, signalAvant);
+
+    QCOMPARE(lire(chemin("ancien.ifs")), ancien);
+    QCOMPARE(QDir(dossier->path()).entryList(QDir::Files), QStringList{"ancien.ifs"});
+    QCOMPARE(messages.size(), std::size_t{1});
+    QCOMPARE(messages[0].titre, std::string("Enregistrer"));
+    QVERIFY(messages[0].texte.find("écriture impossible (disque plein ?)") != std::string::npos);
+    QVERIFY(messages[0].texte.find("n'a pas changé") != std::string::npos);
+    QVERIFY(fichierCourant() != QFileInfo(chemin("ancien.ifs")).absoluteFilePath());
+
+    // A folder that is not there.
+    QVERIFY(!enregistrerBibliotheque(chemin("nulle-part/x.ifs")));
+    QCOMPARE(messages.size(), std::size_t{2});
+    QVERIFY(messages[1].texte.find("dossier introuvable") != std::string::npos);
+
+    // A read-only folder (root writes there all the same).
+    if (geteuid() != 0) {
+        QFile::setPermissions(dossier->path(), QFile::ReadOwner | QFile::ExeOwner);
+        QVERIFY(!enregistrerBibliotheque(chemin("ancien.ifs")));
+        QFile::setPermissions(dossier->path(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(lire(chemin("ancien.ifs")), ancien);
+        QVERIFY(messages.back().texte.find("lecture seule") != std::string::npos);
+    }
+}
+
+void TestCommandesFichier::deposerUnFichier() {
+    ecrire(chemin("depose.ifs"), DEUX_ENTREES);
+    ecrire(chemin("texte.txt"), "rien");
+    panneau->show();
+    QVERIFY(QTest::qWaitForWindowExposed(panneau.get()));
+    QMimeData donnees;
+    donnees.setUrls({QUrl::fromLocalFile(chemin("texte.txt"))});
+    const QPoint ici = panneau->cmdHein->mapTo(panneau.get(), QPoint(3, 3));
+    QDragEnterEvent refuse(ici, Qt::CopyAction, &donnees, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(panneau.get(), &refuse);
+    QVERIFY(!refuse.isAccepted());
+
+    donnees.setUrls({QUrl::fromLocalFile(chemin("depose.ifs"))});
+    QDragEnterEvent entree(ici, Qt::CopyAction, &donnees, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(panneau->cmdHein, &entree);
+    QVERIFY(entree.isAccepted());
+    QDropEvent depot(QPointF(ici), Qt::CopyAction, &donnees, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(panneau->TxtNomFractale, &depot);
+    QVERIFY(depot.isAccepted());
+    QCOMPARE(t().fractales.nbFractales, 14);  // opened once the drop is over
+    QTRY_COMPARE(t().fractales.nbFractales, 16);
+    QCOMPARE(panneau->TxtNomFractale->text(), QStringLiteral("alpha"));
+    panneau->hide();
+}
+
+void TestCommandesFichier::raccourcis() {
+    declencher(panneau->menu->raccourcis);
+    QCOMPARE(messages.size(), std::size_t{1});
+    QCOMPARE(messages[0].titre, std::string("Raccourcis clavier"));
+    const QString texte = QString::fromStdString(messages[0].texte);
+    for (const char* ligne : {"Ctrl+O : Ouvrir…", "Ctrl+S : Enregistrer",
+                              "Ctrl+Shift+S : Enregistrer sous…", "Ctrl+Q : Quitter",
+                              "Ctrl+Shift+Z ou Ctrl+Y : Rétablir", "Ctrl+E : Exporter l'image…",
+                              "Flèches : déplacer la vue"})
+        QVERIFY2(texte.contains(QString::fromUtf8(ligne)), ligne);
+}
+
+QTEST_MAIN(TestCommandesFichier)
+#include "tst_commandesfichier.moc"
