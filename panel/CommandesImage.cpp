@@ -1,3 +1,94 @@
 #include "panel/Commandes.h"
 
-void connecterCommandesImage(TfrmQuilvane&, MenuPrincipal&) {}
+// "Fichier > Exporter l'image…": what the drawing window shows now, as a PNG
+// that carries the current fractal (its maps, and the view as its window),
+// so that opening the picture brings the same fractal back.
+
+#include <charconv>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include "app/TForm1.h"
+#include "engine/TraceurIFS.h"
+#include "fichiers/EcrivainIFS.h"
+#include "fichiers/EntreeIFS.h"
+#include "model/Rapport.h"
+#include "panel/CommandesFichier.h"
+#include "panel/MenuPrincipal.h"
+#include "panel/TfrmQuilvane.h"
+#include "platform/Bitmap.h"
+#include "platform/ImagePng.h"
+
+
+namespace {
+
+QString dernierDossier;
+
+// The file dialogs' hook when tests installed one (read without changing
+// it), otherwise Qt's dialog for a PNG, in French like the others.
+QString choisirCible() {
+    const QString titre = QStringLiteral("Exporter l'image");
+    ChoixFichiers crochet = definirChoixFichiers({});
+    definirChoixFichiers(crochet);
+    if (crochet) {
+        const QStringList r = crochet(ModeDialogue::Enregistrer, titre);
+        return r.isEmpty() ? QString() : r.front();
+    }
+    QFileDialog d(QApplication::activeWindow(), titre,
+                  dernierDossier.isEmpty() ? QDir::currentPath() : dernierDossier);
+    d.setOption(QFileDialog::DontUseNativeDialog);
+    d.setWindowModality(Qt::ApplicationModal);
+    d.setAcceptMode(QFileDialog::AcceptSave);
+    d.setFileMode(QFileDialog::AnyFile);
+    d.setDefaultSuffix(QStringLiteral("png"));
+    d.setNameFilters({QStringLiteral("Images PNG (*.png)")});
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
+    dernierDossier = QFileInfo(d.selectedFiles().front()).absolutePath();
+    return d.selectedFiles().front();
+}
+
+QString nombre(double v) {
+    char tampon[32];
+    const auto r = std::to_chars(tampon, tampon + sizeof tampon, v);
+    return QString::fromLatin1(tampon, static_cast<int>(r.ptr - tampon));
+}
+
+void exporterImage() {
+    if (Form1 == nullptr || !Form1->bitmap || !Form1->traceur) return;
+    // The picture of this instant: the loop waits while the dialog is open,
+    // but the copy keeps it whatever happens next.
+    const QImage image = Form1->bitmap->image().copy();
+    const TraceurIFS& t = *Form1->traceur;
+    const FractalesCollection& c = t.fractales;
+    EntreeIFS entree;
+    entree.nom = c.noms[c.numFractale];
+    entree.transfos = c.ifs[c.numFractale]->transfos;
+    entree.fenetreConnue = true;
+    entree.fenetre = Fenetre{t.zoom.xmin, t.zoom.xmax, t.zoom.ymin, t.zoom.ymax};
+
+    const QString chemin = choisirCible();
+    if (chemin.isEmpty()) return;
+    const QString options = QStringLiteral("export --size %1x%2 --window %3 %4 %5 %6")
+                                .arg(image.width())
+                                .arg(image.height())
+                                .arg(nombre(entree.fenetre.xmin), nombre(entree.fenetre.xmax),
+                                     nombre(entree.fenetre.ymin), nombre(entree.fenetre.ymax));
+    QString erreur;
+    if (!ecrirePng(image, chemin,
+                   {{CLE_IFS, QString::fromStdString(ecrireIFS({entree}))}, {CLE_OPTIONS, options}},
+                   erreur))
+        signaler(QStringLiteral("Impossible d'exporter l'image dans « %1 » : %2.")
+                     .arg(chemin, erreur)
+                     .toStdString(),
+                 "Exporter l'image");
+}
+
+}  // namespace
+
+void connecterCommandesImage(TfrmQuilvane& panneau, MenuPrincipal& menu) {
+    QObject::connect(menu.exporterImage, &QAction::triggered, &panneau, exporterImage);
+}

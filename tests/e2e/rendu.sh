@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# quilvane render with no display: the same bytes whatever the threads, a
+# picture that renders again from its own embedded fractal, a named entry
+# of a file, each wrong argument's message and status with nothing
+# written, Ctrl+C with nothing written, and --help with its memory figures.
+
+. "$(dirname "${BASH_SOURCE[0]}")/commun.sh"
+
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
+export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+D="$E2E_TMP/rendu"
+mkdir -p "$D"
+cd "$D" || exit 1
+
+# rendre ARGS...: the program's status in STATUT, its stderr in ERR.
+rendre() {
+  "$QUILVANE" render "$@" 2>"$D/err" >"$D/out"
+  STATUT=$?
+  ERR=$(cat "$D/err")
+  cat "$D/err" >>"$E2E_SHOTS/rendu.log"
+}
+
+annoncer "the same bytes on 1 and 2 threads"
+rendre fern -o un.png --size 160x90 --points 3e6 --threads 1 --quiet
+[ "$STATUT" -eq 0 ] || echec "fern on 1 thread: status $STATUT ($ERR)"
+rendre FERN -o deux.png --size 160x90 --points 3e6 --threads 2
+[ "$STATUT" -eq 0 ] || echec "fern on 2 threads: status $STATUT ($ERR)"
+cmp -s un.png deux.png || echec "1 and 2 threads gave different files"
+echo "$ERR" | grep -q "3000000 points" || echec "no summary line: $ERR"
+lit=$(sonde un.png autres 000000 0 0 160 90)
+[ "$lit" -ge 200 ] || echec "only $lit pixels lit in the fern"
+cp un.png "$E2E_SHOTS/fern-160x90.png"
+
+annoncer "the picture's own fractal renders it again"
+rendre un.png -o encore.png --size 160x90 --points 3e6 --quiet
+[ "$STATUT" -eq 0 ] || echec "rendering the PNG: status $STATUT ($ERR)"
+cmp -s un.png encore.png || echec "the embedded fractal did not render the same picture"
+
+annoncer "an entry of a file, by name, in colour and supersampled"
+cat >deux.ifs <<'IFS'
+premiere {
+  0.5 0 0 0.5 0 0 0.5
+  0.5 0 0 0.5 1 0 0.5
+}
+sierpinski {
+  0.5 0 0 0.5 0 0 0.34
+  0.5 0 0 0.5 1 0 0.33
+  0.5 0 0 0.5 0.5 0.8 0.33
+}
+IFS
+rendre deux.ifs:SIERPINSKI -o s.png --size 120x100 --points 2e6 --colour maps --supersample 2 --quiet
+[ "$STATUT" -eq 0 ] || echec "deux.ifs:sierpinski: status $STATUT ($ERR)"
+couleurs=$(sonde s.png couleurs 0 0 120 100 | wc -l)
+[ "$couleurs" -ge 5 ] || echec "the colour render has $couleurs colours"
+cp s.png "$E2E_SHOTS/sierpinski.png"
+
+annoncer "wrong arguments: one line, the status, nothing written"
+convert -size 8x8 xc:black sans-texte.png
+while IFS='|' read -r attendu message arguments; do
+  # shellcheck disable=SC2086
+  rendre $arguments
+  [ "$STATUT" -eq "$attendu" ] || echec "render $arguments: status $STATUT, not $attendu ($ERR)"
+  echo "$ERR" | head -n 1 | grep -q "$message" || echec "render $arguments: « $ERR »"
+  [ ! -e cible.png ] || echec "render $arguments wrote cible.png"
+done <<'CAS'
+2|option inconnue « --bogus »|fern -o cible.png --bogus
+2|taille invalide|fern -o cible.png --size 0x10
+2|taille invalide|fern -o cible.png --size 100000x10
+2|nombre de points invalide|fern -o cible.png --points beaucoup
+2|ombrage inconnu|fern -o cible.png --shading gras
+2|fenêtre invalide|fern -o cible.png --window 1 0 0 1
+2|où écrire l'image|fern
+2|quelle fractale|-o cible.png
+1|fractale inconnue « nulle »|nulle -o cible.png
+1|impossible de lire « absent.ifs » : fichier introuvable|absent.ifs -o cible.png
+1|n'a pas de fractale « autre »|deux.ifs:autre -o cible.png
+1|ne porte aucune fractale|sans-texte.png -o cible.png
+1|impossible d'écrire dans|fern -o dossier-absent/cible.png
+1|mémoire insuffisante|fern -o cible.png --size 65536x65536 --supersample 16
+CAS
+
+annoncer "Ctrl+C stops and writes nothing"
+"$QUILVANE" render dragon -o long.png --size 200x200 --points 1e12 2>"$D/err" &
+pid=$!
+sleep 2
+kill -INT "$pid"
+wait "$pid"
+STATUT=$?
+[ "$STATUT" -eq 130 ] || echec "after Ctrl+C: status $STATUT"
+[ -z "$(ls -A | grep -v -e '\.png$' -e '\.ifs$' -e '^err$' -e '^out$')" ] || echec "left behind: $(ls -A)"
+[ ! -e long.png ] || echec "long.png written after Ctrl+C"
+grep -q "interrompu" "$D/err" || echec "no word of the interruption: $(cat "$D/err")"
+
+annoncer "--help tells the memory a size needs"
+rendre --help --size 16384x16384 --threads 2
+[ "$STATUT" -eq 0 ] || echec "--help: status $STATUT"
+grep -q "16384x16384 : 3,0 Gio" "$D/out" || echec "no memory figure in --help: $(cat "$D/out")"
+
+annoncer "done"
