@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QPointer>
+#include <QVariant>
 #include <QUndoGroup>
 
 #include "app/TForm1.h"
@@ -38,9 +39,9 @@ const Fenetre FENETRE_DEPART{-0.1, 1.1, -0.1, 1.1};
 // The drawing window's grab hooks lead to the history; kept with whatever
 // another part installed before. Done again for a new drawing window.
 void brancherSouris(HistoriqueEdition* historique) {
-    static QPointer<TForm1> branche;
-    if (Form1 == nullptr || branche == Form1) return;
-    branche = Form1;
+    const char* const CLE = "historiqueEdition";
+    if (Form1 == nullptr || Form1->property(CLE).value<QObject*>() == historique) return;
+    Form1->setProperty(CLE, QVariant::fromValue<QObject*>(historique));
     QPointer<HistoriqueEdition> h(historique);
     auto debut = Form1->surDebutSaisie;
     Form1->surDebutSaisie = [debut, h] {

@@ -259,7 +259,11 @@ void FenetreTransformations::saisie(QTableWidgetItem* item) {
         affiche_ = false;
         return;
     }
-    Transfo m = transfosAffichees_[static_cast<std::size_t>(ligne)];
+    // The step starts from the engine's maps, not the rows shown: a drag
+    // may have changed them since the last refresh.
+    const std::vector<Transfo> avant = t->ifsCourant().transfos;
+    if (ligne >= static_cast<int>(avant.size())) return;
+    Transfo m = avant[static_cast<std::size_t>(ligne)];
     const double ancien = champ(m, colonne);
     double v = 0.0;
     if (!lireNombre(item->text().toStdString(), v)) {
@@ -278,7 +282,7 @@ void FenetreTransformations::saisie(QTableWidgetItem* item) {
         item->setText(nombre(v));  // "0,5" shows as 0.5 again
         return;
     }
-    historique_.pousser(new EtapeSaisie(idAffiche_, transfosAffichees_, ligne, colonne, v));
+    historique_.pousser(new EtapeSaisie(idAffiche_, avant, ligne, colonne, v));
     rafraichir();
 }
 
@@ -289,13 +293,18 @@ int numTransfo() {
     const TraceurIFS* t = traceurEdition();
     return t != nullptr ? t->numTransfo : 0;
 }
+// The current entry's maps as the engine has them now.
+std::vector<Transfo> actuelles() {
+    TraceurIFS* t = traceurEdition();
+    return t != nullptr ? t->ifsCourant().transfos : std::vector<Transfo>{};
+}
 }  // namespace
 
 void FenetreTransformations::ajouter() {
     rafraichir();
     const int i = ligneSelectionnee();
     if (i < 0) return;
-    historique_.pousser(new EtapeAjout(idAffiche_, transfosAffichees_, i, numTransfo()));
+    historique_.pousser(new EtapeAjout(idAffiche_, actuelles(), i, numTransfo()));
     rafraichir();
     table->setCurrentCell(i + 1, std::max(0, table->currentColumn()));
 }
@@ -304,11 +313,11 @@ void FenetreTransformations::supprimer() {
     rafraichir();
     const int i = ligneSelectionnee();
     if (i < 0) return;
-    if (transfosAffichees_.size() <= 1) {
+    if (actuelles().size() <= 1) {
         etiquetteErreur->setText(QStringLiteral("Une fractale garde au moins une transformation."));
         return;
     }
-    historique_.pousser(new EtapeSuppression(idAffiche_, transfosAffichees_, i, numTransfo()));
+    historique_.pousser(new EtapeSuppression(idAffiche_, actuelles(), i, numTransfo()));
     rafraichir();
     table->setCurrentCell(std::min(i, table->rowCount() - 1), std::max(0, table->currentColumn()));
 }
@@ -317,15 +326,15 @@ void FenetreTransformations::deplacer(int sens) {
     rafraichir();
     const int i = ligneSelectionnee();
     const int j = i + sens;
-    if (i < 0 || j < 0 || j >= static_cast<int>(transfosAffichees_.size())) return;
-    historique_.pousser(new EtapeDeplacement(idAffiche_, transfosAffichees_, i, sens, numTransfo()));
+    if (i < 0 || j < 0 || j >= static_cast<int>(actuelles().size())) return;
+    historique_.pousser(new EtapeDeplacement(idAffiche_, actuelles(), i, sens, numTransfo()));
     rafraichir();
     table->setCurrentCell(j, std::max(0, table->currentColumn()));
 }
 
 void FenetreTransformations::normaliser() {
     rafraichir();
-    if (transfosAffichees_.empty()) return;
-    historique_.pousser(new EtapeNormalisation(idAffiche_, transfosAffichees_));
+    if (actuelles().empty()) return;
+    historique_.pousser(new EtapeNormalisation(idAffiche_, actuelles()));
     rafraichir();
 }
