@@ -15,6 +15,7 @@ TForm1::TForm1(QWidget* parent) : Forme(parent), progression(this) {
     move(293, 195);
     resize(234, 221);
     Visible = true;
+    setFocusPolicy(Qt::StrongFocus);  // the arrow keys pan the view
     terminer = [](int statut) { std::exit(statut); };
     aQuitter = false;
     premierPaint = true;
@@ -39,7 +40,12 @@ void TForm1::FormClose() { aQuitter = true; }
 
 void TForm1::boucleRendu() {
     demarrerBoucle();
-    while (!aQuitter) iterationBoucle();
+    while (!aQuitter) {
+        iterationBoucle();
+        // Nothing to draw until an event changes something: sleep until one
+        // comes (it is processed there), then run the next iteration.
+        if (auRepos()) Application::AttendreMessages();
+    }
     terminer(0);
 }
 

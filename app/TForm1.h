@@ -1,16 +1,21 @@
 #pragma once
 
 // Sections: the design's fields, the render loop and its halves, the
-// window's events (mouse handlers in TForm1Souris.cpp).
+// window's events (mouse handlers in TForm1Souris.cpp), rest and the view
+// (TForm1Vue.cpp).
 
 #include <functional>
 #include <memory>
 
 #include "engine/TraceurIFS.h"
+#include "engine/Vue.h"
 #include "platform/Bitmap.h"
 #include "platform/FenetreProgression.h"
 #include "platform/Forme.h"
 #include "raster/Ecran.h"
+
+class QLabel;
+class QTimer;
 
 // The drawing window: maximized, black, drawn by the render loop that its
 // first paint starts. Its mouse handlers define the contour and drag the
@@ -61,8 +66,33 @@ public:
     void FormMouseMove(Qt::KeyboardModifiers etat, int X, int Y) override;
     void FormMouseUp(BoutonSouris bouton, Qt::KeyboardModifiers etat, int X, int Y) override;
 
+    // --- rest and the view (TForm1Vue.cpp) ----------------------------------
+    // Nothing would change the picture before the next event: the points
+    // stopped, no request, no grab, no resize, no quit. The loop then sleeps
+    // until an event comes.
+    bool auRepos() const;
+    // The user's view changes. Done: the surface is cleared, the points run
+    // again, the overlays in progress (polygon being defined, handles) are
+    // drawn again. Refused at a limit: a short note over the window.
+    void zoomerAutour(int X, int Y, int crans);
+    void zoomerAuCentre(int crans);
+    void deplacerVue(double dx, double dy);
+    void revenirVueOrigine();
+    // The note shown at a limit of the view (hidden after DUREE_NOTE_MS),
+    // made at its first use.
+    QLabel* noteVue = nullptr;
+    static constexpr int DUREE_NOTE_MS = 2000;
+
+    void FormMouseWheel(Qt::KeyboardModifiers etat, int delta, int X, int Y) override;
+    bool FormKeyDown(int touche, Qt::KeyboardModifiers etat) override;
+
 private:
     void reconstruireSurface();
+    // The view's changes share their ending.
+    void apresChangementVue(Vue::Resultat r, const QString& limite);
+    void montrerNote(const QString& texte);
+    int resteMolette_ = 0;  // eighths of a degree short of a notch
+    QTimer* minuterieNote_ = nullptr;
 };
 
 // The one drawing window, created first at start-up.

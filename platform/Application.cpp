@@ -81,6 +81,10 @@ void Application::Run() { QApplication::exec(); }
 
 void Application::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
+void Application::AttendreMessages() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
 void Application::ShowException(const std::exception& e) {
     if (qApp == nullptr) {
         std::cerr << e.what() << '\n';  // no box without an application

@@ -35,6 +35,9 @@ public:
     // Dispatches every pending event, then returns.
     static void ProcessMessages();
 
+    // The same, but when none is pending, first sleeps until one comes.
+    static void AttendreMessages();
+
     // A modal box with the exception's text under the application title.
     static void ShowException(const std::exception& e);
 };

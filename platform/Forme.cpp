@@ -5,10 +5,12 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QThread>
+#include <QWheelEvent>
 
 #include "platform/Bitmap.h"
 
@@ -119,4 +121,13 @@ void Forme::mouseMoveEvent(QMouseEvent* e) {
 void Forme::mouseReleaseEvent(QMouseEvent* e) {
     const QPoint p = e->position().toPoint();
     FormMouseUp(bouton(e->button()), e->modifiers(), p.x(), p.y());
+}
+
+void Forme::wheelEvent(QWheelEvent* e) {
+    const QPoint p = e->position().toPoint();
+    FormMouseWheel(e->modifiers(), e->angleDelta().y(), p.x(), p.y());
+}
+
+void Forme::keyPressEvent(QKeyEvent* e) {
+    if (!FormKeyDown(e->key(), e->modifiers())) QWidget::keyPressEvent(e);
 }

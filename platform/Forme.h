@@ -40,6 +40,12 @@ protected:
     virtual void FormMouseDown(BoutonSouris, Qt::KeyboardModifiers, int, int) {}
     virtual void FormMouseMove(Qt::KeyboardModifiers, int, int) {}
     virtual void FormMouseUp(BoutonSouris, Qt::KeyboardModifiers, int, int) {}
+    // The wheel over the window: delta in eighths of a degree (120 a notch,
+    // positive away from the user), at client position X, Y.
+    virtual void FormMouseWheel(Qt::KeyboardModifiers, int /*delta*/, int /*X*/, int /*Y*/) {}
+    // A key pressed while the window has the focus (touche: a Qt::Key);
+    // true when handled, otherwise the key goes on to Qt's default handling.
+    virtual bool FormKeyDown(int /*touche*/, Qt::KeyboardModifiers) { return false; }
 
     // Copies the bitmap at (0, 0) and fills the rest with the window colour;
     // only from inside FormPaint.
@@ -52,6 +58,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     const Bitmap* aCopier_ = nullptr;  // set only while Dessiner repaints

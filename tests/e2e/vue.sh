@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# The view and the rest: with the points stopped an idle program costs
+# (almost) no CPU; a wheel notch over the attractor zooms in (a new picture,
+# the points running again); Home ("Vue d'origine") brings the starting
+# picture back. The CPU use with the points running is reported too.
+. "$(dirname "${BASH_SOURCE[0]}")/commun.sh"
+
+demarrer_x
+lancer_quilvane
+annoncer "drawing window $DX,$DY ${DW}x$DH, panel $PX,$PY ${PW}x$PH"
+
+# temps_cpu: the program's CPU time so far (user + system), in clock ticks.
+temps_cpu() {
+  awk '{ print $14 + $15 }' "/proc/$QUILVANE_PID/stat"
+}
+# cpu_sur SECONDS: the program's CPU time over that many seconds, in seconds.
+cpu_sur() {
+  local a b
+  a=$(temps_cpu)
+  sleep "$1"
+  b=$(temps_cpu)
+  awk -v a="$a" -v b="$b" -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.2f\n", (b - a) / hz }'
+}
+# blancs: white pixels of the last screenshot in the drawing window.
+blancs() {
+  sonde "$IMG" compter FFFFFF $(zone_dessin) $(sauf_panneau)
+}
+# stopper_apres SECONDS NAME: lets the points run, stops them, screenshot NAME.
+stopper_apres() {
+  sleep "$1"
+  cliquer_panneau 176 16
+  sleep 0.5
+  capture "$2"
+}
+
+annoncer "crystal drawn for 6 s, then the points stopped"
+attendre_fractale crystal -10 -2 10 13
+actif=$(cpu_sur 5)
+annoncer "CPU with the points running: $actif s in 5 s"
+stopper_apres 1 depart
+DEPART=$IMG
+n_depart=$(blancs)
+[ "$n_depart" -ge 3000 ] || echec "only $n_depart white points at the start"
+
+annoncer "at rest: CPU time over 5 s"
+repos=$(cpu_sur 5)
+annoncer "CPU with the points stopped: $repos s in 5 s"
+awk -v c="$repos" 'BEGIN { exit !(c < 0.5) }' || echec "an idle program used $repos s of CPU in 5 s"
+capture repos
+change=$(sonde "$IMG" diff "$DEPART" $(zone_dessin) $(sauf_panneau))
+[ "$change" -eq 0 ] || echec "$change pixels changed at rest"
+
+annoncer "a wheel notch over the attractor"
+set -- $(vers_ecran 0 5)
+xdotool mousemove "$1" "$2" sleep 0.2 click 4
+stopper_apres 6 zoom
+change=$(sonde "$IMG" diff "$DEPART" $(zone_dessin) $(sauf_panneau))
+annoncer "$change pixels changed, $(blancs) white"
+awk -v c="$change" -v n="$n_depart" 'BEGIN { exit !(c >= 0.3 * n) }' ||
+  echec "the zoom changed only $change pixels"
+# The point under the cursor kept its place: the picture is the start's,
+# 1.25 times larger about it (so its white points there are about as many).
+
+annoncer "Home: back to the entry's window"
+xdotool key Home
+stopper_apres 6 origine
+change=$(sonde "$IMG" diff "$DEPART" $(zone_dessin) $(sauf_panneau))
+n=$(blancs)
+annoncer "$change pixels differ from the start, $n white against $n_depart"
+awk -v c="$change" -v n="$n_depart" 'BEGIN { exit !(c <= 0.1 * n) }' ||
+  echec "Home did not bring the starting picture back ($change pixels differ)"
+
+quilvane_vivant || echec "the program ended"
+verifier_journal
+echo "PASS"
