@@ -3,32 +3,24 @@
 #include <charconv>
 #include <cmath>
 
-Transfo copieReduite(const Transfo& t, double facteur) {
-    // Fixed point c of x -> Lx + u: (I - L) c = u.
-    const double m11 = 1.0 - t.a, m12 = -t.b, m21 = -t.c, m22 = 1.0 - t.d;
-    const double det = m11 * m22 - m12 * m21;
-    double cx = t.e, cy = t.f;
-    if (std::isfinite(det) && std::fabs(det) > 1e-12) {
-        const double x = (t.e * m22 - m12 * t.f) / det;
-        const double y = (m11 * t.f - m21 * t.e) / det;
-        if (std::isfinite(x) && std::isfinite(y)) cx = x, cy = y;
-    }
+Transfo copieReduite(const Transfo& t, const PointPlan& centre, double facteur) {
+    const PointPlan c = t.image(centre);
     // g(x) = c + k (L x + u - c) = k L x + (k u + (1 - k) c).
     Transfo r = t;
     r.a *= facteur;
     r.b *= facteur;
     r.c *= facteur;
     r.d *= facteur;
-    r.e = facteur * t.e + (1.0 - facteur) * cx;
-    r.f = facteur * t.f + (1.0 - facteur) * cy;
+    r.e = facteur * t.e + (1.0 - facteur) * c.x;
+    r.f = facteur * t.f + (1.0 - facteur) * c.y;
     return r;
 }
 
-std::vector<Transfo> avecCopie(const std::vector<Transfo>& transfos, int i) {
+std::vector<Transfo> avecCopie(const std::vector<Transfo>& transfos, int i, const PointPlan& centre) {
     std::vector<Transfo> r = transfos;
     if (i < 0 || i >= static_cast<int>(r.size())) return r;
     const auto pos = static_cast<std::size_t>(i);
-    Transfo copie = copieReduite(r[pos]);
+    Transfo copie = copieReduite(r[pos], centre);
     r[pos].p *= 0.5;
     copie.p = r[pos].p;
     r.insert(r.begin() + i + 1, copie);

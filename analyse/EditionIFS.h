@@ -8,15 +8,17 @@
 // Edits of a map set that the Transformations window offers, as plain
 // functions on a copy: the caller keeps the set before and after for undo.
 
-// A copy of t shrunk by facteur about t's fixed point (about its image of
-// the origin when it has none), so that it draws a smaller copy inside t's
-// part of the attractor: with |facteur| < 1 the set stays bounded when it
+// A copy of t shrunk by facteur about the image of centre (the middle of
+// the fractal's window, near the attractor): it draws a smaller copy of
+// the attractor inside t's part, off its old place, so the picture changes
+// even when t is a plain homothety (shrunk about its own fixed point it
+// would only repeat t o t). With |facteur| < 1 the set stays bounded when it
 // was. Its weight is left to the caller.
-Transfo copieReduite(const Transfo& t, double facteur = 0.5);
+Transfo copieReduite(const Transfo& t, const PointPlan& centre, double facteur = 0.5);
 
 // Inserts the shrunk copy of map i after it; the two share i's weight, so
 // the other maps keep theirs and the copy is drawn at once.
-std::vector<Transfo> avecCopie(const std::vector<Transfo>& transfos, int i);
+std::vector<Transfo> avecCopie(const std::vector<Transfo>& transfos, int i, const PointPlan& centre);
 
 // The weights scaled to sum 1; equal weights when they sum to 0 or to
 // something that is not a finite positive number.

@@ -120,8 +120,9 @@ EtapeSaisie::EtapeSaisie(std::uint64_t id, std::vector<Transfo> avant, int ligne
                    .arg(QString::fromLatin1(NOMS_COLONNES[std::clamp(colonne, 0, 6)]))
                    .arg(ligne)) {}
 
-EtapeAjout::EtapeAjout(std::uint64_t id, std::vector<Transfo> avant, int i, int numTransfo)
-    : EtapeIFS(id, avant, avecCopie(avant, i),
+EtapeAjout::EtapeAjout(std::uint64_t id, std::vector<Transfo> avant, int i, const PointPlan& centre,
+                       int numTransfo)
+    : EtapeIFS(id, avant, avecCopie(avant, i, centre),
                QStringLiteral("l'ajout d'une transformation (copie de %1)").arg(i)) {
     numAvant_ = numTransfo;
     numApres_ = numTransfo > i ? numTransfo + 1 : numTransfo;

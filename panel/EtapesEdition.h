@@ -62,10 +62,11 @@ public:
     EtapeSaisie(std::uint64_t id, std::vector<Transfo> avant, int ligne, int colonne, double valeur);
 };
 
-// A shrunk copy of map i inserted after it.
+// A copy of map i shrunk about its image of centre, inserted after it.
 class EtapeAjout : public EtapeIFS {
 public:
-    EtapeAjout(std::uint64_t id, std::vector<Transfo> avant, int i, int numTransfo);
+    EtapeAjout(std::uint64_t id, std::vector<Transfo> avant, int i, const PointPlan& centre,
+               int numTransfo);
 };
 
 // Map i removed (never the last one).

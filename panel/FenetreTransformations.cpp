@@ -304,7 +304,12 @@ void FenetreTransformations::ajouter() {
     rafraichir();
     const int i = ligneSelectionnee();
     if (i < 0) return;
-    historique_.pousser(new EtapeAjout(idAffiche_, actuelles(), i, numTransfo()));
+    // Shrunk about the image of the window's middle, near the attractor.
+    const TraceurIFS* t = traceurEdition();
+    if (t == nullptr) return;
+    const Fenetre& w = t->fractales.fenetres[static_cast<std::size_t>(t->fractales.numFractale)];
+    const PointPlan centre(0.5 * w.xmin + 0.5 * w.xmax, 0.5 * w.ymin + 0.5 * w.ymax);
+    historique_.pousser(new EtapeAjout(idAffiche_, actuelles(), i, centre, numTransfo()));
     rafraichir();
     table->setCurrentCell(i + 1, std::max(0, table->currentColumn()));
 }

@@ -10,32 +10,30 @@
 #include "analyse/Contraction.h"
 #include "analyse/EditionIFS.h"
 
-TEST(EditionIFS, CopieReduiteGardeLePointFixe) {
+TEST(EditionIFS, CopieReduiteAutourDeLImageDuCentre) {
     const Transfo fougere{0.85, 0.04, -0.04, 0.85, 0.0, 1.6, 0.85};
-    const Transfo c = copieReduite(fougere);
+    const PointPlan centre(0.0, 5.0);
+    const Transfo c = copieReduite(fougere, centre);
     EXPECT_DOUBLE_EQ(facteurContraction(c), 0.5 * facteurContraction(fougere));
-    // The fixed point of the original stays fixed under the copy.
-    const double det = (1 - 0.85) * (1 - 0.85) + 0.04 * 0.04;
-    const PointPlan fixe((0.0 * 0.15 + 0.04 * 1.6) / det, (0.15 * 1.6 - 0.04 * 0.0) / det);
-    const PointPlan image = c.image(fixe);
-    EXPECT_NEAR(image.x, fixe.x, 1e-12);
-    EXPECT_NEAR(image.y, fixe.y, 1e-12);
-    // No fixed point (a translation): shrunk about the image of the origin,
-    // which the copy leaves where the original sends it.
-    const Transfo tr = copieReduite(Transfo{1, 0, 0, 1, 2, 3, 1});
-    EXPECT_EQ(tr.image(PointPlan(0, 0)).x, 2);
-    EXPECT_EQ(tr.image(PointPlan(0, 0)).y, 3);
-    EXPECT_EQ(tr.a, 0.5);
+    // The image of the centre stays where the original sends it.
+    EXPECT_NEAR(c.image(centre).x, fougere.image(centre).x, 1e-12);
+    EXPECT_NEAR(c.image(centre).y, fougere.image(centre).y, 1e-12);
+    // A homothety's copy is not the homothety composed with itself.
+    const Transfo h{0.5, 0, 0, 0.5, 0, 0, 1};
+    const Transfo ch = copieReduite(h, PointPlan(0.5, 0.5));
+    EXPECT_EQ(ch.a, 0.25);
+    EXPECT_EQ(ch.e, 0.125);
+    EXPECT_EQ(ch.f, 0.125);
 }
 
 TEST(EditionIFS, AjoutPartageLePoidsEtNormalisation) {
     const std::vector<Transfo> ts = {{.5, 0, 0, .5, 0, 0, .3}, {.5, 0, 0, .5, 1, 0, .7}};
-    const std::vector<Transfo> r = avecCopie(ts, 0);
+    const std::vector<Transfo> r = avecCopie(ts, 0, PointPlan(0, 0));
     ASSERT_EQ(r.size(), 3u);
     EXPECT_EQ(r[0].p, 0.15);
     EXPECT_EQ(r[1].p, 0.15);
     EXPECT_EQ(r[2].e, 1.0);
-    EXPECT_EQ(avecCopie(ts, 5).size(), 2u);
+    EXPECT_EQ(avecCopie(ts, 5, PointPlan(0, 0)).size(), 2u);
 
     const std::vector<Transfo> n = poidsNormalises({{.5, 0, 0, .5, 0, 0, 2}, {.5, 0, 0, .5, 0, 0, 6}});
     EXPECT_EQ(n[0].p, 0.25);
