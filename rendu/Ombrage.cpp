@@ -13,15 +13,31 @@ std::uint32_t encoder(double lineaire) {
     return static_cast<std::uint32_t>(std::lround(v * 255.0));
 }
 
-std::uint32_t maximum(const Comptes& c) {
-    std::uint32_t m = 0;
+// The hits of a cell at the 99.9th percentile of the hit cells, to within
+// 1 % (a histogram of 64 bins per octave): a handful of cells on a fixed
+// point, hit a thousand times more than the rest, would otherwise leave
+// everything else dim.
+double reference(const Comptes& c) {
+    constexpr int BINS_PAR_OCTAVE = 64;
+    std::vector<std::uint64_t> histogramme(33 * BINS_PAR_OCTAVE, 0);
+    std::uint64_t touchees = 0;
+    auto compter = [&](std::uint32_t n) {
+        if (n == 0) return;
+        ++touchees;
+        ++histogramme[static_cast<std::size_t>(std::log2(static_cast<double>(n)) * BINS_PAR_OCTAVE)];
+    };
     if (c.mode == Accumulation::Nombre)
-        for (std::uint32_t n : c.nombres) m = std::max(m, n);
+        for (std::uint32_t n : c.nombres) compter(n);
     else if (c.mode == Accumulation::Couleur)
-        for (const CelluleCouleur& k : c.couleurs) m = std::max(m, k.n);
-    else
-        m = 1;
-    return m;
+        for (const CelluleCouleur& k : c.couleurs) compter(k.n);
+    if (touchees == 0) return 1.0;
+    const std::uint64_t rang = touchees - touchees / 1000;  // cells at or below the reference
+    std::uint64_t cumul = 0;
+    for (std::size_t i = 0; i < histogramme.size(); ++i) {
+        cumul += histogramme[i];
+        if (cumul >= rang) return std::exp2(static_cast<double>(i + 1) / BINS_PAR_OCTAVE);
+    }
+    return std::exp2(32.0);
 }
 
 // Palette channels (sRGB, 0 .. 255) in linear light.
@@ -38,13 +54,15 @@ void ombrer(const Comptes& comptes, bool densite, int surechantillonnage, Ecran&
     const int s = std::max(1, surechantillonnage);
     if (comptes.largeur != image.largeur * s || comptes.hauteur != image.hauteur * s) return;
     const bool plat = !densite || comptes.mode == Accumulation::Presence;
-    const double logMax = std::log1p(static_cast<double>(maximum(comptes)));
+    const double logReference = std::log1p(reference(comptes));
     const double parCellule = 1.0 / (static_cast<double>(s) * s);
     static const TableLineaire lineaire;
 
     auto intensite = [&](std::uint32_t n) {
         if (n == 0) return 0.0;
-        return plat ? 1.0 : std::log1p(static_cast<double>(n)) / logMax;
+        if (plat) return 1.0;
+        const double v = std::min(1.0, std::log1p(static_cast<double>(n)) / logReference);
+        return std::pow(v, EXPOSANT_DENSITE * GAMMA_AFFICHAGE);
     };
 
     auto bande = [&](int debut, int fin) {
