@@ -29,11 +29,7 @@
 #include "panel/MenuPrincipal.h"
 #include "panel/TfrmQuilvane.h"
 #include "platform/Bouton.h"
-
-#if __has_include("platform/ImagePng.h")
 #include "platform/ImagePng.h"
-#define QUILVANE_PNG 1
-#endif
 
 namespace {
 
@@ -109,18 +105,6 @@ bool lireOctets(const QString& chemin, std::string& texte, QString& erreur) {
     return true;
 }
 
-// The IFS text a PNG picture carries, written there by "Exporter l'image".
-bool lireTextePng(const QString& chemin, std::string& texte, QString& erreur) {
-#ifdef QUILVANE_PNG
-    return lireTexteIFSDePng(chemin, texte, erreur);
-#else
-    (void)chemin;
-    (void)texte;
-    erreur = QStringLiteral("cette version ne lit pas encore les fractales des images PNG");
-    return false;
-#endif
-}
-
 // --- opening ---------------------------------------------------------------------------
 
 TraceurIFS* moteur() { return Form1 != nullptr ? Form1->traceur.get() : nullptr; }
@@ -143,7 +127,8 @@ int ouvrirUnFichier(TraceurIFS& t, const QString& chemin) {
     const QString nom = QFileInfo(chemin).fileName();
     std::string texte;
     QString erreur;
-    const bool lu = estPng(chemin) ? lireTextePng(chemin, texte, erreur)
+    // A PNG exported by Quilvane carries its IFS text.
+    const bool lu = estPng(chemin) ? lireTexteIFSDePng(chemin, texte, erreur)
                                    : lireOctets(chemin, texte, erreur);
     if (!lu) {
         signalerTout({u8(QStringLiteral("Impossible d'ouvrir « %1 » : %2.").arg(chemin, erreur))},
@@ -310,7 +295,10 @@ QString texteRaccourcis(const MenuPrincipal& menu) {
                           sansEsperluette(a->text());
         }
     }
-    lignes << QStringLiteral("Flèches : déplacer la vue");
+    // What the drawing window handles itself, outside the menu.
+    lignes << QStringLiteral("Flèches : déplacer la vue (fenêtre de dessin)")
+           << QStringLiteral("Molette : zoom autour du pointeur (fenêtre de dessin)")
+           << QStringLiteral("Déposer un fichier .ifs ou .png sur une fenêtre : l'ouvrir");
     return lignes.join(QLatin1Char('\n'));
 }
 

@@ -25,6 +25,7 @@
 #include "panel/TfrmQuilvane.h"
 #include "platform/Bouton.h"
 #include "platform/ChampTexte.h"
+#include "platform/ImagePng.h"
 
 namespace {
 struct Message {
@@ -72,6 +73,7 @@ private slots:
 
     void ouvrir();
     void ouvrirAnnuleOuIllisible();
+    void ouvrirUneImage();
     void enregistrerPuisRouvrir();
     void enregistrerLaFractaleSeule();
     void echecDEcritureLaisseLAncienFichier();
@@ -153,6 +155,24 @@ void TestCommandesFichier::ouvrirAnnuleOuIllisible() {
     QCOMPARE(messages.size(), std::size_t{2});
     QVERIFY(messages[0].texte.find("absent.ifs » : fichier introuvable") != std::string::npos);
     QCOMPARE(messages[1].texte, std::string("vide.ifs : aucune entrée lisible, rien n'est chargé"));
+}
+
+void TestCommandesFichier::ouvrirUneImage() {
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QString erreur;
+    QVERIFY(ecrirePng(image, chemin("porte.png"), {{CLE_IFS, QString::fromUtf8(DEUX_ENTREES)}},
+                      erreur));
+    QVERIFY(ecrirePng(image, chemin("nue.png"), {}, erreur));
+    reponseDialogue = {chemin("nue.png"), chemin("porte.png")};
+    declencher(panneau->menu->ouvrir);
+    QCOMPARE(t().fractales.nbFractales, 16);
+    QCOMPARE(panneau->TxtNomFractale->text(), QStringLiteral("alpha"));
+    QCOMPARE(messages.size(), std::size_t{2});
+    QVERIFY(messages[0].texte.find("nue.png » : cette image PNG ne porte aucune fractale") !=
+            std::string::npos);
+    // "Enregistrer" never writes the library into a picture.
+    QVERIFY(fichierCourant().isEmpty());
 }
 
 void TestCommandesFichier::enregistrerPuisRouvrir() {
