@@ -42,6 +42,21 @@ LigneCommande lireLigneCommande(int argc, char** argv) {
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, QString());
     analyseur.addOption(aide);
     analyseur.addOption(version);
+    // Qt's own options ("-platform offscreen", "-style fusion"…) are left
+    // for the application, which reads them from argv.
+    analyseur.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    for (const char* nom : {"platform", "platformpluginpath", "platformtheme", "plugin",
+                            "qwindowgeometry", "qwindowtitle", "qwindowicon", "style",
+                            "stylesheet", "display", "geometry", "title", "session"}) {
+        QCommandLineOption qt(QString::fromLatin1(nom), QString(), QStringLiteral("valeur"));
+        qt.setFlags(QCommandLineOption::HiddenFromHelp);
+        analyseur.addOption(qt);
+    }
+    for (const char* nom : {"reverse", "widgetcount", "sync", "nograb", "dograb"}) {
+        QCommandLineOption qt(QString::fromLatin1(nom));
+        qt.setFlags(QCommandLineOption::HiddenFromHelp);
+        analyseur.addOption(qt);
+    }
     analyseur.addPositionalArgument(QStringLiteral("fichiers"), QString());
 
     auto erreur = [&r](const QString& texte) {
@@ -52,12 +67,26 @@ LigneCommande lireLigneCommande(int argc, char** argv) {
     };
     if (!analyseur.parse(arguments)) {
         const QStringList inconnues = analyseur.unknownOptionNames();
-        if (!inconnues.isEmpty())
-            return erreur(QStringLiteral("option inconnue « %1%2 »")
-                              .arg(inconnues.front().size() == 1 ? QStringLiteral("-")
-                                                                 : QStringLiteral("--"),
-                                   inconnues.front()));
-        return erreur(analyseur.errorText());
+        if (!inconnues.isEmpty()) {
+            // Named as typed, with its dashes.
+            QString tapee = QStringLiteral("--") + inconnues.front();
+            for (const QString& a : arguments.mid(1)) {
+                const QString nom = a.mid(a.startsWith(QStringLiteral("--")) ? 2 : 1).section('=', 0, 0);
+                if (a.startsWith('-') && nom == inconnues.front()) {
+                    tapee = a.section('=', 0, 0);
+                    break;
+                }
+            }
+            return erreur(QStringLiteral("option inconnue « %1 »").arg(tapee));
+        }
+        // Qt words its other errors in English: "Missing value after '-x'."
+        const QString texte = analyseur.errorText();
+        const QString option = texte.section('\'', 1, 1);
+        if (texte.startsWith(QStringLiteral("Missing value")))
+            return erreur(QStringLiteral("valeur manquante après « %1 »").arg(option));
+        if (texte.startsWith(QStringLiteral("Unexpected value")))
+            return erreur(QStringLiteral("valeur inattendue après « %1 »").arg(option));
+        return erreur(texte);
     }
     if (analyseur.isSet(aide)) {
         ecrire(stdout, QString::fromUtf8(AIDE));

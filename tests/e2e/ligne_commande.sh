@@ -35,6 +35,10 @@ grep -q -- '--version' "$TMP/out" || echec "--help does not list --version"
 lancer 0 --version
 [ "$(cat "$TMP/out")" = "quilvane 1.0" ] || echec "--version: $(cat "$TMP/out")"
 
+# Qt's own options are left to Qt, not refused.
+lancer 0 -platform offscreen --version
+[ "$(cat "$TMP/out")" = "quilvane 1.0" ] || echec "-platform offscreen --version: $(cat "$TMP/out")"
+
 lancer 2 --pas-une-option
 grep -q '^quilvane : option inconnue « --pas-une-option »' "$TMP/err" || echec "unknown option: $(cat "$TMP/err")"
 [ ! -s "$TMP/out" ] || echec "an error on stdout"
