@@ -1,8 +1,8 @@
 #include "engine/TraceurIFS.h"
 
-#include "analyse/Cadrage.h"
 #include <cmath>
 
+#include "analyse/Cadrage.h"
 #include "engine/MonRectangle.h"
 #include "model/Hasard.h"
 #include "raster/Couleurs.h"
