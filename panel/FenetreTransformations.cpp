@@ -216,7 +216,8 @@ void FenetreTransformations::montrerAnalyse() {
     switch (e.methode) {
     case EstimationDimension::Methode::Similitude:
         etiquetteDimension->setText(
-            QStringLiteral("Dimension (similitudes, exacte) : %1").arg(lecture(e.valeur)));
+            QStringLiteral("Dimension de similitude : %1 (exacte si les images ne se recouvrent pas)")
+                .arg(lecture(e.valeur)));
         break;
     case EstimationDimension::Methode::Boites:
         etiquetteDimension->setText(QStringLiteral("Dimension (comptage de boîtes) : %1 ± %2")

@@ -250,7 +250,8 @@ private slots:
         QVERIFY(memesBits(maps(), avant));
         w->rafraichir();
         QVERIFY(!w->etiquetteAvertissement->isVisible());
-        QVERIFY(w->etiquetteDimension->text().startsWith(QStringLiteral("Dimension (")));
+        QVERIFY(w->etiquetteDimension->text().startsWith(QStringLiteral("Dimension ")));
+        QVERIFY(!w->etiquetteDimension->text().contains(QStringLiteral("—")));
     }
 
     void cleanupTestCase() { QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty()); }

@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# Designing a fractal: Ctrl+N gives "nouvelle 1", a Sierpinski triangle;
+# "Modifier l'élément n°" with map 0, then a drag of a handle changes the
+# attractor; Ctrl+Z gives the picture of before the drag back (the same
+# handles, the points on the same pixels: the chaos game is random, so
+# the two pictures are compared after the same drawing time, and nothing
+# of the dragged attractor may be left); then Ctrl+T, "Ajouter" in the
+# Transformations window, and the attractor changes where the triangle has
+# a hole.
+. "$(dirname "${BASH_SOURCE[0]}")/commun.sh"
+
+demarrer_x
+lancer_quilvane
+annoncer "drawing window $DX,$DY ${DW}x$DH, panel $PX,$PY ${PW}x$PH"
+sleep 1
+
+# The new fractal's window: -0.1 .. 1.1 both ways.
+vers_ecran_n() {
+  awk -v x="$1" -v y="$2" -v dx="$DX" -v dy="$DY" -v w="$DW" -v h="$DH" 'BEGIN {
+    sx = (x + 0.1) / 1.2 * w
+    sy = h - (y + 0.1) / 1.2 * h
+    printf "%d %d\n", dx + int(sx), dy + int(sy)
+  }'
+}
+rect_monde_n() {
+  local a b
+  a=$(vers_ecran_n "$1" "$4")
+  b=$(vers_ecran_n "$3" "$2")
+  set -- $a $b
+  echo "$1 $2 $(($3 - $1)) $(($4 - $2))"
+}
+blancs() {
+  sonde "$1" compter FFFFFF $(zone_dessin) $(sauf_panneau)
+}
+# The points button: stops them when its caption reads "Stopper les points".
+bouton_points() {
+  cliquer_panneau 176 16
+}
+touche() {
+  cliquer_panneau 222 60  # an empty place of the panel: the program has the keyboard
+  xdotool key --clearmodifiers "$1"
+  sleep 0.5
+}
+DESSIN_S=15
+
+annoncer "Ctrl+N: nouvelle 1"
+touche ctrl+n
+triangle() {
+  capture nouvelle
+  n=$(blancs "$IMG")
+  dedans=$(sonde "$IMG" compter FFFFFF $(rect_monde_n -0.01 -0.01 1.01 1.01) $(sauf_panneau))
+  [ "$n" -ge 20000 ] && [ "$dedans" -eq "$n" ]
+}
+attendre 60 triangle || echec "no Sierpinski triangle after Ctrl+N: $n white points, $dedans in the unit square"
+
+annoncer "map 0, Modifier l'élément n°, $DESSIN_S s of drawing, points stopped"
+saisir_nombre 145 129 0
+cliquer_panneau 72 128
+sleep "$DESSIN_S"
+bouton_points
+sleep 0.5
+capture avant
+AVANT=$IMG
+n_avant=$(blancs "$AVANT")
+# Handle 2 is the image of the window's corner (-0.1, 1.1): (-0.05, 0.55).
+set -- $(vers_ecran_n -0.05 0.55)
+HX=$1 HY=$2
+v=$(sonde "$AVANT" compter 00FF00 $((HX - 7)) $((HY - 7)) 15 15)
+[ "$v" -ge 20 ] || echec "no handle at $HX,$HY ($v green pixels)"
+annoncer "$n_avant white points before the drag"
+
+annoncer "drag handle 2 to (0.35, 0.9)"
+set -- $(vers_ecran_n 0.35 0.9)
+CX=$1 CY=$2
+xdotool mousemove $HX $HY sleep 0.2 mousedown 1 sleep 0.2
+for i in $(seq 1 8); do
+  xdotool mousemove $((HX + (CX - HX) * i / 8)) $((HY + (CY - HY) * i / 8)) sleep 0.1
+done
+xdotool mouseup 1
+sleep 3
+capture glisse
+change=$(sonde "$IMG" diff "$AVANT" $(zone_dessin) $(sauf_panneau))
+[ "$change" -ge $((n_avant / 5)) ] || echec "the drag changed only $change pixels"
+annoncer "$change pixels changed by the drag"
+
+annoncer "Ctrl+Z, $DESSIN_S s of drawing, points stopped"
+touche ctrl+z
+sleep "$DESSIN_S"
+# The drag turned the points on behind the button's back: its caption reads
+# "Tracer les points", so the first click resumes and the second stops.
+bouton_points
+bouton_points
+sleep 0.5
+capture apres
+n_apres=$(blancs "$IMG")
+change=$(sonde "$IMG" diff "$AVANT" $(zone_dessin) $(sauf_panneau))
+verts_avant=$(sonde "$AVANT" boite 00FF00 $(zone_dessin) $(sauf_panneau))
+verts_apres=$(sonde "$IMG" boite 00FF00 $(zone_dessin) $(sauf_panneau))
+annoncer "after Ctrl+Z: $n_apres white points against $n_avant, $change pixels differ"
+[ "$verts_avant" = "$verts_apres" ] || echec "the handles moved: $verts_avant then $verts_apres"
+# Only pixels that one of two random runs of the same length has not reached
+# yet may differ: under 2 % of the picture.
+[ "$change" -le $((n_avant / 50)) ] || echec "$change pixels differ from the picture before the drag"
+# And none of the dragged attractor is left: where the handle went, nothing.
+loin=$(sonde "$IMG" compter FFFFFF $(rect_monde_n 0.05 1.02 0.45 1.09) $(sauf_panneau))
+[ "$loin" -eq 0 ] || echec "$loin points left where the drag had sent them"
+
+annoncer "Ctrl+T, Ajouter"
+bouton_points  # running again
+touche ctrl+t
+FENETRE=""
+fenetre_ouverte() {
+  FENETRE=$(xdotool search --onlyvisible --name '^Transformations$' 2>/dev/null | head -n 1)
+  [ -n "$FENETRE" ]
+}
+attendre 20 fenetre_ouverte || echec "no Transformations window after Ctrl+T"
+sleep 1
+capture transformations
+set -- $(geometrie "$FENETRE")
+TX=$1 TY=$2 TW=$3 TH=$4
+annoncer "Transformations at $TX,$TY ${TW}x$TH"
+# "Ajouter" is the first button under the table, at the lower left, above
+# the readout's three lines.
+xdotool mousemove $((TX + 50)) $((TY + TH - 80)) sleep 0.2 click 1
+sleep 6
+capture ajout
+# The triangle has a hole there; the added map's copy of the bottom side
+# crosses it.
+TROU=$(rect_monde_n 0.2 0.11 0.3 0.14)
+avant_trou=$(sonde "$AVANT" compter FFFFFF $TROU)
+apres_trou=$(sonde "$IMG" compter FFFFFF $TROU)
+annoncer "in the hole: $avant_trou white points before, $apres_trou after Ajouter"
+[ "$avant_trou" -eq 0 ] || echec "the triangle has $avant_trou points in its hole"
+[ "$apres_trou" -ge 20 ] || echec "the added map drew nothing new ($apres_trou points in the hole)"
+
+quilvane_vivant || echec "the program ended"
+verifier_journal
+echo "PASS"
