@@ -79,6 +79,10 @@ bool lireTexteIFSDePng(const QString& chemin, std::string& texte, QString& erreu
     if (info.isDir()) return erreur = QStringLiteral("c'est un dossier"), false;
     QFile f(chemin);
     if (!f.open(QIODevice::ReadOnly)) return erreur = QStringLiteral("lecture refusée"), false;
+    return lireTexteIFSDePng(f, texte, erreur);
+}
+
+bool lireTexteIFSDePng(QIODevice& f, std::string& texte, QString& erreur) {
     if (f.read(8) != QByteArray("\x89PNG\r\n\x1a\n", 8))
         return erreur = QStringLiteral("ce n'est pas une image PNG"), false;
     for (;;) {
@@ -97,8 +101,9 @@ bool lireTexteIFSDePng(const QString& chemin, std::string& texte, QString& erreu
                 return true;
             }
             f.skip(4);  // CRC
-        } else if (!f.seek(f.pos() + qint64{longueur} + 4)) {
-            break;
+        } else {
+            const qint64 suite = f.pos() + qint64{longueur} + 4;
+            if (suite > f.size() || !f.seek(suite)) break;
         }
     }
     erreur = QStringLiteral("cette image PNG ne porte aucune fractale "

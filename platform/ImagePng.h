@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include <QIODevice>
 #include <QImage>
 #include <QString>
 
@@ -23,3 +24,5 @@ bool ecrirePng(const QImage& image, const QString& chemin,
 // its pixels. False with a French reason (no final period) for a file that
 // is no readable PNG or carries no fractal.
 bool lireTexteIFSDePng(const QString& chemin, std::string& texte, QString& erreur);
+// The same from an open device (a file, a buffer).
+bool lireTexteIFSDePng(QIODevice& png, std::string& texte, QString& erreur);
