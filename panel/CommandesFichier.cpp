@@ -50,7 +50,7 @@ ChoixFichiers choixFichiers;
 
 // Qt's own dialog rather than the desktop's: the same on every desktop, in
 // French through Qt's translation, and what the end-to-end tests type into.
-QStringList dialogueQt(ModeDialogue mode, const QString& titre) {
+QStringList dialogueQt(ModeDialogue mode, const QString& titre, const QString& propose) {
     QFileDialog d(QApplication::activeWindow(), titre,
                   dernierDossier.isEmpty() ? QDir::currentPath() : dernierDossier);
     d.setOption(QFileDialog::DontUseNativeDialog);
@@ -68,13 +68,16 @@ QStringList dialogueQt(ModeDialogue mode, const QString& titre) {
         d.setDefaultSuffix(QStringLiteral("ifs"));
         d.setNameFilters({QStringLiteral("Bibliothèques IFS (*.ifs)"),
                           QStringLiteral("Tous les fichiers (*)")});
+        if (!propose.isEmpty()) d.selectFile(propose);
     }
     if (d.exec() != QDialog::Accepted) return {};
     return d.selectedFiles();
 }
 
-QStringList choisir(ModeDialogue mode, const QString& titre) {
-    const QStringList r = choixFichiers ? choixFichiers(mode, titre) : dialogueQt(mode, titre);
+// propose: the name a save dialog starts with.
+QStringList choisir(ModeDialogue mode, const QString& titre, const QString& propose = {}) {
+    const QStringList r =
+        choixFichiers ? choixFichiers(mode, titre) : dialogueQt(mode, titre, propose);
     if (!r.isEmpty()) dernierDossier = QFileInfo(r.front()).absolutePath();
     return r;
 }
@@ -315,7 +318,8 @@ void connecterCommandesFichier(TfrmQuilvane& panneau, MenuPrincipal& menu) {
 
     auto enregistrerSous = [] {
         const QStringList r =
-            choisir(ModeDialogue::Enregistrer, QStringLiteral("Enregistrer la bibliothèque sous"));
+            choisir(ModeDialogue::Enregistrer, QStringLiteral("Enregistrer la bibliothèque sous"),
+                    fichierCourant());
         if (!r.isEmpty()) enregistrerBibliotheque(r.front());
     };
     QObject::connect(menu.ouvrir, &QAction::triggered, &panneau, [] {
@@ -329,8 +333,11 @@ void connecterCommandesFichier(TfrmQuilvane& panneau, MenuPrincipal& menu) {
     });
     QObject::connect(menu.enregistrerSous, &QAction::triggered, &panneau, enregistrerSous);
     QObject::connect(menu.enregistrerFractaleSous, &QAction::triggered, &panneau, [] {
-        const QStringList r =
-            choisir(ModeDialogue::Enregistrer, QStringLiteral("Enregistrer la fractale sous"));
+        TraceurIFS* t = moteur();
+        const QString nom = t != nullptr ? QString::fromStdString(t->fractales.nomCourant()) : QString();
+        const QStringList r = choisir(ModeDialogue::Enregistrer,
+                                      QStringLiteral("Enregistrer la fractale sous"),
+                                      nom.isEmpty() ? QString() : nom + QStringLiteral(".ifs"));
         if (!r.isEmpty()) enregistrerFractale(r.front());
     });
     QObject::connect(menu.raccourcis, &QAction::triggered, &panneau, [&menu] {
