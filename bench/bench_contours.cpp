@@ -9,6 +9,11 @@
 // Both sides draw with the same tracerSegment, so the ratio measures the
 // engine's own overhead. Before timing, each baseline's pixels are compared
 // with the engine's. Ratios (engine / baseline, medians) are printed last.
+// Those comparisons hold the engine to one thread. Then the threads, in real
+// time: tracerContours on "fern" at level 12 and tracerContours2 at the
+// smallest size (1.0) on every fractal, 1 thread against 2, and the engine's
+// own choice (0) against 1 thread for the short runs it keeps on one; and
+// one long tracerContours2 (fern at 0.2).
 
 #include <benchmark/benchmark.h>
 
@@ -57,6 +62,7 @@ struct Moteur {
         traceur.choisirFractale(fractale);
         traceur.zoom.definirEcran(0, LARGEUR, 0, HAUTEUR);
         traceur.progression = &suivi;
+        traceur.filsContours = 1;
     }
 };
 
@@ -237,11 +243,42 @@ void BM_Contours2_Main(benchmark::State& state) {
     state.counters["feuilles/s"] = benchmark::Counter(feuilles, benchmark::Counter::kIsRate);
 }
 
+// Threads: range(0) threads (0: the engine's choice).
+void BM_Contours_Fils(benchmark::State& state) {
+    Moteur mo(FERN);
+    mo.traceur.filsContours = static_cast<int>(state.range(0));
+    const int niveau = static_cast<int>(state.range(1));
+    for (auto _ : state)
+        mo.traceur.tracerContours(mo.surface.ecran, mo.traceur.contour.points.get(), mo.traceur.contour.nbPoints,
+                                  niveau);
+}
+
+// Fractal range(0), range(1) threads, tailleMin range(2) / 10.
+void BM_Contours2_Fils(benchmark::State& state) {
+    Moteur mo(static_cast<int>(state.range(0)));
+    mo.traceur.filsContours = static_cast<int>(state.range(1));
+    const float taille = static_cast<float>(state.range(2)) / 10.0f;
+    for (auto _ : state) mo.traceur.tracerContours2(mo.surface.ecran, taille);
+}
+
+constexpr int NB_FRACTALES = 14;
+
 BENCHMARK(BM_Contours_Moteur)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Contours_Main)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Contours_Moteur)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Contours2_Moteur)->Arg(FERN)->Arg(FRACTINT)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Contours2_Main)->Arg(FERN)->Arg(FRACTINT)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Contours_Fils)->Args({1, 12})->Args({2, 12})->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Contours_Fils)->Args({0, 6})->Args({1, 6})->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Contours2_Fils)
+    ->Apply([](benchmark::internal::Benchmark* b) {
+        for (int f = 0; f < NB_FRACTALES; ++f)
+            for (int fils : {0, 1, 2}) b->Args({f, fils, 10});
+    })
+    ->MinTime(0.1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Contours2_Fils)->Args({FERN, 1, 2})->Args({FERN, 2, 2})->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 
 }  // namespace
@@ -298,6 +335,37 @@ int main(int argc, char** argv) {
     if (f12 != rapport.medianes.end())
         std::printf("  tracerContours fern niveau 12: CPU %.1f ms, reel %.1f ms\n", f12->second.cpu * 1e3,
                     f12->second.reel * 1e3);
+
+    // Threads, real time: 1 thread / 2 threads (the gain), and the engine's
+    // own choice / 1 thread (its cost on runs it keeps on one thread).
+    auto reel = [&](const std::string& nom) {
+        const auto it = rapport.medianes.find(nom);
+        return it == rapport.medianes.end() ? -1.0 : it->second.reel * 1e3;
+    };
+    std::printf("\nfils (temps reel, ms): 1 fil, 2 fils, 1/2; choix du moteur, 0/1\n");
+    auto ligne = [&](const std::string& nom, const std::string& un, const std::string& deux,
+                     const std::string& choix) {
+        const double a = reel(un), b = reel(deux), c = choix.empty() ? -1.0 : reel(choix);
+        if (a <= 0 || b <= 0) return;
+        std::printf("  %-26s %9.3f %9.3f %5.2f", nom.c_str(), a, b, a / b);
+        if (c > 0) std::printf("   %9.3f %5.2f", c, c / a);
+        std::printf("\n");
+    };
+    ligne("tracerContours fern 12", "BM_Contours_Fils/1/12/iterations:1/real_time",
+          "BM_Contours_Fils/2/12/iterations:1/real_time", "");
+    {
+        const double c = reel("BM_Contours_Fils/0/6/real_time"), a = reel("BM_Contours_Fils/1/6/real_time");
+        if (a > 0 && c > 0) std::printf("  %-26s %9.3f %9s %5s   %9.3f %5.2f\n", "tracerContours fern 6", a, "", "", c, c / a);
+    }
+    TraceurIFS noms;
+    for (int f = 0; f < NB_FRACTALES; ++f) {
+        const std::string base = "BM_Contours2_Fils/" + std::to_string(f) + "/";
+        ligne("contours2 " + noms.fractales.noms[static_cast<std::size_t>(f)] + " 1.0",
+              base + "1/10/min_time:0.100/real_time", base + "2/10/min_time:0.100/real_time",
+              base + "0/10/min_time:0.100/real_time");
+    }
+    ligne("contours2 fern 0.2", "BM_Contours2_Fils/10/1/2/iterations:1/real_time",
+          "BM_Contours2_Fils/10/2/2/iterations:1/real_time", "");
     benchmark::Shutdown();
     return 0;
 }

@@ -26,6 +26,7 @@
 // Sections: the run, the bounds, one thread, several.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <queue>
 #include <string>
@@ -145,6 +146,9 @@ std::vector<int> TraceurIFS::compositionSansFin_(const PointPlan* p0, float tail
     for (int longueur = 1; longueur <= longueurMax; ++longueur) {
         mot.assign(static_cast<std::size_t>(longueur), 0);
         for (;;) {
+            // The branch ends when it gets small. One that grows past the
+            // range of numbers (the descent then meets a size that is not a
+            // number, and stops there by chance) has not shrunk.
             PointPlan a[3] = {p0[0], p0[1], p0[2]}, b[3];
             bool fin = false;
             for (int d = 0; d < PROFONDEUR_MAX_CONTOURS2 && !fin; ++d) {
@@ -154,7 +158,9 @@ std::vector<int> TraceurIFS::compositionSansFin_(const PointPlan* p0, float tail
                 c.coin2 = &a[2];
                 c.projeter(b);
                 std::copy(b, b + 3, a);
-                fin = !(perimetre(a, 3) > tailleMin);
+                const float taille = perimetre(a, 3);
+                if (!std::isfinite(taille)) break;
+                fin = taille <= tailleMin;
             }
             if (!fin) return mot;
             // Next composition of this length.

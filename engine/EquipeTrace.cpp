@@ -37,26 +37,28 @@ int EquipeTrace::profondeur() const {
 
 bool EquipeTrace::pointDuChef_() {
     avantHorloge_ = POLYGONES_ENTRE_HORLOGES;
-    const std::int64_t t = maintenantNs();
-    if (t - dernierRapportNs_ >= PAS_NS) {
-        dernierRapportNs_ = t;
-        rapporter_();
+    if (!pause_.load(std::memory_order_relaxed)) {
+        if (maintenantNs() - dernierRapportNs_ < PAS_NS) return !arret_.load(std::memory_order_relaxed);
+        // Everyone else stops while the user is told: the progress window
+        // may repaint the surface they draw on. Meanwhile this thread draws on.
+        pause_.store(true, std::memory_order_relaxed);
     }
+    bool prets;
+    {
+        // Under the lock: a thread counted here cannot be leaving its wait.
+        std::lock_guard<std::mutex> l(verrou_);
+        prets = tousEnPause_();
+    }
+    if (prets) rapporter_();
     return !arret_.load(std::memory_order_relaxed);
 }
 
 void EquipeTrace::rapporter_() {
-    // Everyone else waits while the user is told: the progress window may
-    // repaint the surface they draw on.
-    pause_.store(true, std::memory_order_relaxed);
-    {
-        std::unique_lock<std::mutex> l(verrou_);
-        signal_.wait(l, [this] { return enPause_ == actifs_; });
-    }
     if (!arret_.load(std::memory_order_relaxed) && rapport_ && !rapport_(fait(), profondeur())) {
         annulee_ = true;
         arret_.store(true, std::memory_order_relaxed);
     }
+    dernierRapportNs_ = maintenantNs();
     {
         std::lock_guard<std::mutex> l(verrou_);
         pause_.store(false, std::memory_order_relaxed);
@@ -66,10 +68,11 @@ void EquipeTrace::rapporter_() {
 
 void EquipeTrace::attendre_() {
     std::unique_lock<std::mutex> l(verrou_);
-    ++enPause_;
+    if (!pause_.load(std::memory_order_relaxed)) return;
+    enPause_.fetch_add(1, std::memory_order_relaxed);
     signal_.notify_all();
     signal_.wait(l, [this] { return !pause_.load(std::memory_order_relaxed); });
-    --enPause_;
+    enPause_.fetch_sub(1, std::memory_order_relaxed);
 }
 
 void EquipeTrace::executer(std::int64_t nbTaches,
@@ -97,21 +100,21 @@ void EquipeTrace::executer(std::int64_t nbTaches,
     for (int f = 1; f < nbFils(); ++f) {
         {
             std::lock_guard<std::mutex> l(verrou_);
-            ++actifs_;
+            actifs_.fetch_add(1, std::memory_order_relaxed);
         }
         try {
             fils.emplace_back([this, &boucle, f] {
                 boucle(f);
                 {
                     std::lock_guard<std::mutex> l(verrou_);
-                    --actifs_;
+                    actifs_.fetch_sub(1, std::memory_order_relaxed);
                 }
                 signal_.notify_all();
             });
         } catch (const std::system_error&) {
             // No thread to be had: the others, the caller at least, do its share.
             std::lock_guard<std::mutex> l(verrou_);
-            --actifs_;
+            actifs_.fetch_sub(1, std::memory_order_relaxed);
             break;
         }
     }
@@ -119,13 +122,14 @@ void EquipeTrace::executer(std::int64_t nbTaches,
     boucle(0);
     // The caller's share is done: it goes on reporting until the others end.
     for (;;) {
-        {
-            std::unique_lock<std::mutex> l(verrou_);
-            if (signal_.wait_for(l, std::chrono::milliseconds(PAS_RAPPORT_MS),
-                                 [this] { return actifs_ == 0; }))
-                break;
-        }
-        dernierRapportNs_ = maintenantNs();
+        std::unique_lock<std::mutex> l(verrou_);
+        if (!pause_.load(std::memory_order_relaxed) &&
+            signal_.wait_for(l, std::chrono::milliseconds(PAS_RAPPORT_MS),
+                             [this] { return actifs_.load(std::memory_order_relaxed) == 0; }))
+            break;
+        pause_.store(true, std::memory_order_relaxed);
+        signal_.wait(l, [this] { return tousEnPause_(); });
+        l.unlock();
         rapporter_();
     }
     for (std::thread& t : fils) t.join();

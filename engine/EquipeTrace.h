@@ -11,18 +11,19 @@
 // nbFils - 1 std::threads that exist only inside executer. Numbered tasks
 // are taken in turn from a shared counter.
 //
-// The caller alone talks to the user: about every PAS_RAPPORT it pauses the
-// other threads at their next polygon, calls rapport (which may let the
-// program process events, and so repaint the surface being drawn), then
-// resumes them. When rapport answers false, or arreter is called, every
-// thread stops at its next polygon and what was drawn stays.
+// The caller alone talks to the user: about every PAS_RAPPORT_MS it asks
+// the other threads to pause at their next polygon, goes on drawing until
+// they all have, calls rapport (which may let the program process events,
+// and so repaint the surface being drawn), then resumes them. When rapport
+// answers false, or arreter is called, every thread stops at its next
+// polygon and what was drawn stays.
 class EquipeTrace {
 public:
     // fait: polygons drawn by all threads; profondeur: the deepest level
     // reached. Returns false to stop the run.
     using Rapport = std::function<bool(double fait, int profondeur)>;
 
-    static constexpr int PAS_RAPPORT_MS = 20;
+    static constexpr int PAS_RAPPORT_MS = 40;
 
     EquipeTrace(int nbFils, Rapport rapport);
     EquipeTrace(const EquipeTrace&) = delete;
@@ -75,7 +76,13 @@ private:
     static constexpr int POLYGONES_ENTRE_HORLOGES = 64;
 
     bool pointDuChef_();
+    // With the others paused: tells the user, then resumes them.
     void rapporter_();
+    // Under verrou_: every other thread waits or has ended (and the mutex
+    // makes all they wrote visible here).
+    bool tousEnPause_() const {
+        return enPause_.load(std::memory_order_relaxed) == actifs_.load(std::memory_order_relaxed);
+    }
     void attendre_();
 
     Rapport rapport_;
@@ -89,6 +96,7 @@ private:
 
     std::mutex verrou_;
     std::condition_variable signal_;
-    int enPause_ = 0;  // under verrou_
-    int actifs_ = 0;   // other threads still running, under verrou_
+    // Changed and read under verrou_ (atomic for the predicates' sake).
+    std::atomic<int> enPause_{0};
+    std::atomic<int> actifs_{0};  // other threads still running
 };

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# "Tracer contours2" on a map set that does not shrink: fern, a small
+# contour, map 1 edited by dragging a handle to the screen's lower right
+# corner so that it expands. The tracing is refused at once with a message
+# (it used to run for ever, only "Annuler" ending it); nothing is drawn, no
+# progress window stays, and the program goes on.
+. "$(dirname "${BASH_SOURCE[0]}")/commun.sh"
+
+demarrer_x
+lancer_quilvane
+annoncer "drawing window $DX,$DY ${DW}x$DH, panel $PX,$PY ${PW}x$PH"
+sleep 1
+
+# vers_monde SX SY: the world point under a client pixel of the drawing
+# window, default window -10..10 by -2..13.
+vers_monde() {
+  awk -v sx="$1" -v sy="$2" -v w="$DW" -v h="$DH" 'BEGIN {
+    printf "%.9f %.9f\n", -10 + sx / w * 20, 13 - sy / h * 15 }'
+}
+# image_carte A B C D E F X Y: the image of a world point under a map.
+image_carte() {
+  awk -v a="$1" -v b="$2" -v c="$3" -v d="$4" -v e="$5" -v f="$6" -v x="$7" -v y="$8" \
+    'BEGIN { printf "%.9f %.9f\n", a * x + b * y + e, c * x + d * y + f }'
+}
+
+annoncer "'>' ten times: fern"
+for i in $(seq 10); do
+  cliquer_panneau 113 13
+done
+attendre_fractale fern -3 -0.5 3 10.5
+
+annoncer "a small contour, map 1 edited, its rightmost handle dragged to the lower right corner"
+cliquer_panneau 67 100
+cliquer_dessin 300 800
+cliquer_dessin 360 800
+cliquer_dessin 300 740
+cliquer_dessin 301 801
+saisir_nombre 145 129 1
+cliquer_panneau 72 128
+set -- $(vers_monde 300 800)
+LOY=$2
+set -- $(vers_monde 360 740)
+HIX=$1
+set -- $(image_carte 0.85 0.04 -0.04 0.85 0 1.6 "$HIX" "$LOY")
+set -- $(vers_ecran "$1" "$2")
+HX=$1 HY=$2
+sleep 1
+COINX=$((DX + DW - 1)) COINY=$((DY + DH - 1))
+xdotool mousemove $HX $HY sleep 0.2 mousedown 1 sleep 0.2
+for i in $(seq 1 10); do
+  xdotool mousemove $((HX + (COINX - HX) * i / 10)) $((HY + (COINY - HY) * i / 10)) sleep 0.1
+done
+xdotool mouseup 1
+sleep 1
+annoncer "Stopper les points, then Tracer contours2"
+cliquer_panneau 176 16
+cliquer_panneau 67 76
+BOITE=""
+boite_ouverte() {
+  BOITE=$(nouvelle_fenetre "$DESSIN" "$PANNEAU")
+}
+attendre 10 boite_ouverte || echec "no message within 10 s: the tracing was not refused"
+titre=$(xdotool getwindowname "$BOITE")
+[ "$titre" = "Erreur(Traceur IFS)" ] || echec "the window that opened is titled '$titre'"
+capture refus
+xdotool windowactivate --sync "$BOITE" key Return
+attendre 10 fenetre_fermee "$BOITE" || echec "the message stays after OK"
+sleep 1
+if boite_ouverte; then
+  capture reste
+  echec "'$(xdotool getwindowname "$BOITE")' is still open after the refusal"
+fi
+capture apres
+bleus=$(sonde "$IMG" compter 0000FF $(zone_dessin) $(sauf_panneau))
+[ "$bleus" -eq 0 ] || echec "$bleus blue pixels were drawn by a refused tracing"
+
+quilvane_vivant || echec "the program ended"
+verifier_journal
+echo "PASS"
