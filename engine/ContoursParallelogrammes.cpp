@@ -136,9 +136,10 @@ std::vector<int> TraceurIFS::compositionSansFin_(const PointPlan* p0, float tail
         cartes[static_cast<std::size_t>(i)].chargerPoints(imagesParallelogramme[i].sommets.data(), 3);
     if (!(perimetre(p0, 3) > tailleMin)) return {};
 
-    // Every composition of up to L maps, L as long as a hundred or so remain.
+    // Every composition of up to L maps, L as long as some thirty remain
+    // (two for four maps): a few per cent of the shortest runs' time.
     int longueurMax = 1;
-    for (double n = m, total = m; longueurMax < 8 && total + n * m <= 100.0; ++longueurMax) {
+    for (double n = m, total = m; longueurMax < 8 && total + n * m <= 32.0; ++longueurMax) {
         n *= m;
         total += n;
     }
