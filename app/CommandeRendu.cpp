@@ -534,6 +534,8 @@ int executerRendu(int argc, char** argv) {
         {CLE_IFS, QString::fromStdString(ecrireIFS({entree}))},
         {CLE_OPTIONS, texteOptions(d.options, points, monde)},
     };
+    // Grey pictures in one channel: a third of the data to compress.
+    if (!d.options.couleurParTransfo) image.convertTo(QImage::Format_Grayscale8);
     if (!ecrirePng(image, d.sortie, textes, erreur))
         return echouer(STATUT_ECHEC, QStringLiteral("impossible d'écrire « %1 » : %2").arg(d.sortie, erreur));
     if (interrompu.load()) {

@@ -9,6 +9,7 @@ namespace {
 
 // 0 .. 1 to 0 .. 255 through the display gamma.
 std::uint32_t encoder(double lineaire) {
+    if (lineaire <= 0) return 0;  // most of a picture: no pow for the background
     const double v = std::pow(std::clamp(lineaire, 0.0, 1.0), 1.0 / GAMMA_AFFICHAGE);
     return static_cast<std::uint32_t>(std::lround(v * 255.0));
 }
