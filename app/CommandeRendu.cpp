@@ -517,6 +517,9 @@ int executerRendu(int argc, char** argv) {
                                                     "--supersample)")
                                          .arg(d.options.largeur)
                                          .arg(d.options.hauteur));
+    } catch (const std::exception& e) {  // threads the system refuses
+        progression.terminer();
+        return echouer(STATUT_ECHEC, QStringLiteral("calcul impossible : %1").arg(QString::fromLocal8Bit(e.what())));
     }
     progression.terminer();
     const double calcul = progression.secondes();

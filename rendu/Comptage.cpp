@@ -10,6 +10,7 @@
 #include "model/Transformations.h"
 #include "rendu/FluxAleatoire.h"
 #include "rendu/Palette.h"
+#include "rendu/SurThreads.h"
 
 // Sections: saturating sums, the grid, the chunk kernel, threads.
 
@@ -89,9 +90,8 @@ struct IncrementerNombre {
 };
 struct AjouterCouleur {
     using Cellule = CelluleCouleur;
-    const CouleurRVB* couleurs;  // one per map
     void operator()(Cellule& c, int num) const noexcept {
-        const CouleurRVB k = couleurs[num];
+        const CouleurRVB k = couleurDeTransfo(num);
         c.n = plusSature(c.n, 1);
         c.r = plusSature(c.r, k.r);
         c.v = plusSature(c.v, k.v);
@@ -187,13 +187,9 @@ void compterTroncon(const TravailComptage& travail, std::uint64_t indice, std::u
     case Accumulation::Nombre:
         jouerTroncon(travail, indice, n, comptes.nombres.data(), IncrementerNombre{});
         break;
-    case Accumulation::Couleur: {
-        std::vector<CouleurRVB> couleurs;
-        for (int i = 0; i < static_cast<int>(travail.transfos.size()); ++i)
-            couleurs.push_back(couleurDeTransfo(i));
-        jouerTroncon(travail, indice, n, comptes.couleurs.data(), AjouterCouleur{couleurs.data()});
+    case Accumulation::Couleur:
+        jouerTroncon(travail, indice, n, comptes.couleurs.data(), AjouterCouleur{});
         break;
-    }
     }
 }
 
@@ -205,14 +201,6 @@ std::uint64_t nbTroncons(std::uint64_t points) {
     return points / POINTS_PAR_TRONCON + (points % POINTS_PAR_TRONCON != 0 ? 1 : 0);
 }
 
-// Runs f(i) for i < n on n threads, the caller's thread taking i = 0.
-template <class F>
-void surThreads(int n, F f) {
-    std::vector<std::thread> threads;
-    for (int i = 1; i < n; ++i) threads.emplace_back(f, i);
-    f(0);
-    for (std::thread& t : threads) t.join();
-}
 
 }  // namespace
 
@@ -239,10 +227,12 @@ bool compter(const TravailComptage& travail, int threads, Comptes& sortie,
     std::mutex verrou;
     std::condition_variable fini;
 
+    std::atomic<bool> abandon{false};  // a thread could not be started
     auto ouvrier = [&](int i) {
         Comptes& grille = i == 0 ? sortie : grilles[static_cast<std::size_t>(i)];
         for (;;) {
             if (suivi.annuler && suivi.annuler->load(std::memory_order_relaxed)) break;
+            if (abandon.load(std::memory_order_relaxed)) break;
             const std::uint64_t k = prochain.fetch_add(1, std::memory_order_relaxed);
             if (k >= troncons) break;
             const std::uint64_t debut = k * POINTS_PAR_TRONCON;
@@ -259,7 +249,14 @@ bool compter(const TravailComptage& travail, int threads, Comptes& sortie,
     // The workers run apart; the caller's thread reports progress until the
     // last one is done.
     std::vector<std::thread> travailleurs;
-    for (int i = 0; i < n; ++i) travailleurs.emplace_back(ouvrier, i);
+    try {
+        for (int i = 0; i < n; ++i) travailleurs.emplace_back(ouvrier, i);
+    } catch (...) {
+        abandon = true;
+        for (std::thread& t : travailleurs) t.join();
+        sortie = Comptes{};
+        throw;
+    }
     {
         std::unique_lock<std::mutex> garde(verrou);
         while (!fini.wait_for(garde, suivi.periode, [&] { return actifs.load() == 0; })) {

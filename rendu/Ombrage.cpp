@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
 #include <vector>
+
+#include "rendu/SurThreads.h"
 
 namespace {
 
@@ -111,10 +112,8 @@ void ombrer(const Comptes& comptes, bool densite, int surechantillonnage, Ecran&
     };
 
     const int n = std::clamp(threads, 1, std::max(1, image.hauteur));
-    std::vector<std::thread> autres;
-    for (int t = 1; t < n; ++t)
-        autres.emplace_back(bande, static_cast<int>(static_cast<long long>(image.hauteur) * t / n),
-                            static_cast<int>(static_cast<long long>(image.hauteur) * (t + 1) / n));
-    bande(0, static_cast<int>(static_cast<long long>(image.hauteur) / n));
-    for (std::thread& t : autres) t.join();
+    surThreads(n, [&](int t) {
+        bande(static_cast<int>(static_cast<long long>(image.hauteur) * t / n),
+              static_cast<int>(static_cast<long long>(image.hauteur) * (t + 1) / n));
+    });
 }
