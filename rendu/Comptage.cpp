@@ -201,7 +201,6 @@ std::uint64_t nbTroncons(std::uint64_t points) {
     return points / POINTS_PAR_TRONCON + (points % POINTS_PAR_TRONCON != 0 ? 1 : 0);
 }
 
-
 }  // namespace
 
 int threadsUtiles(std::uint64_t points, int threads) {
