@@ -27,6 +27,13 @@ class TstVue : public QObject {
         QApplication::sendEvent(f_, &e);
     }
 
+    static void figerSur(TForm1& f) {
+        TraceurIFS& t = *f.traceur;
+        t.aEffacer = t.aTracerContour0 = t.aTracerContours = t.aTracerContours2 = false;
+        t.aTracerPoignees = false;
+        t.pointsActifs = false;
+    }
+
     void figer() {
         t_->aEffacer = t_->aTracerContour0 = t_->aTracerContours = t_->aTracerContours2 = false;
         t_->aTracerPoignees = false;
@@ -126,6 +133,46 @@ private slots:
         molette(QPoint(300, 200), 120);
         QVERIFY(t_->aTracerPoignees);
         QVERIFY(!t_->aTracerContour0);
+    }
+
+    // The real loop at rest: few repaints while nothing changes, and a
+    // request raised by an event is honoured at once.
+    void laBoucleDortPuisRepondALEvenementSuivant() {
+        delete Form1;
+        f_ = Form1 = new TForm1;
+        TForm1& f = *f_;
+        int statut = -1;
+        f.terminer = [&statut](int s) { statut = s; };
+        int peintures = 0;
+        bool compter = false;
+        struct Filtre : QObject {
+            bool* compter;
+            int* n;
+            bool eventFilter(QObject*, QEvent* e) override {
+                if (*compter && e->type() == QEvent::Paint) ++*n;
+                return false;
+            }
+        } filtre;
+        filtre.compter = &compter;
+        filtre.n = &peintures;
+        f.installEventFilter(&filtre);
+        bool contourTrace = false;
+        QTimer::singleShot(100, &f, [&] {
+            figerSur(f);
+            compter = true;
+        });
+        QTimer::singleShot(600, &f, [&] {
+            compter = false;
+            f.traceur->aTracerContour0 = true;
+        });
+        QTimer::singleShot(700, &f, [&] {
+            contourTrace = !f.traceur->aTracerContour0;
+            f.Close();
+        });
+        f.Show();
+        QTRY_COMPARE_WITH_TIMEOUT(statut, 0, 10000);
+        QVERIFY2(peintures <= 5, qPrintable(QString::number(peintures)));
+        QVERIFY(contourTrace);
     }
 
     void auReposSeulementSansRienAFaire() {
