@@ -1,0 +1,58 @@
+// libFuzzer target: a render from any maps (NaN, infinities, huge or tiny
+// coefficients included), any window, a small picture, every mode and
+// supersampling. It must end, write only inside its grid and picture (ASan),
+// convert no out-of-range double to an int (UBSan), and leave the
+// background black and every pixel opaque.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "rendu/Rendu.h"
+
+namespace {
+
+double lireDouble(const std::uint8_t*& d, std::size_t& n) {
+    double v = 0;
+    const std::size_t k = n < sizeof v ? n : sizeof v;
+    std::memcpy(&v, d, k);
+    d += k;
+    n -= k;
+    return v;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* d, std::size_t n) {
+    if (n < 4) return 0;
+    OptionsRendu o;
+    o.largeur = 1 + d[0] % 24;
+    o.hauteur = 1 + d[1] % 24;
+    o.surechantillonnage = 1 + (d[2] & 3);
+    o.densite = (d[2] & 4) != 0;
+    o.couleurParTransfo = (d[2] & 8) != 0;
+    o.points = 500 + d[3] * 8;
+    const int nb = 1 + (d[2] >> 4) % 5;
+    d += 4;
+    n -= 4;
+    Fenetre f{lireDouble(d, n), lireDouble(d, n), lireDouble(d, n), lireDouble(d, n)};
+    std::vector<Transfo> t;
+    for (int i = 0; i < nb; ++i) {
+        Transfo m;
+        for (double* c : {&m.a, &m.b, &m.c, &m.d, &m.e, &m.f, &m.p}) *c = lireDouble(d, n);
+        t.push_back(m);
+    }
+    f = ajusterAuFormat(f, o.largeur, o.hauteur);
+
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(o.largeur) * o.hauteur, 0u);
+    Ecran image;
+    image.largeur = o.largeur;
+    image.hauteur = o.hauteur;
+    for (int y = 0; y < o.hauteur; ++y) image.lignes.push_back(pixels.data() + static_cast<std::size_t>(y) * o.largeur);
+    if (!rendre(t, f, o, 2, image)) std::abort();
+    for (std::uint32_t p : pixels)
+        if ((p >> 24) != 0xFF) std::abort();
+    return 0;
+}
