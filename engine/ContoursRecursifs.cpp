@@ -50,7 +50,8 @@ int TraceurIFS::filsPourTrace_(double polygones) const {
     if (typeid(*this) != typeid(TraceurIFS)) return 1;
     if (filsContours >= 1) return filsContours;
     if (polygones > 0.0 && polygones < POLYGONES_MIN_PARALLELE) return 1;
-    const unsigned coeurs = std::thread::hardware_concurrency();
+    // Asked once: the answer reads the system, which a short run would feel.
+    static const unsigned coeurs = std::thread::hardware_concurrency();
     return static_cast<int>(std::clamp(coeurs, 1u, 64u));
 }
 
