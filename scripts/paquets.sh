@@ -10,11 +10,12 @@ PAQUETS_PROGRAMME=(
 )
 
 # What the tests add: GoogleTest, Google Benchmark, clang with libFuzzer's
-# runtime, and for the end-to-end tests an X server, a window manager, the
-# tools that drive windows (xdotool, xwininfo/xprop) and take screenshots.
+# runtime and pkg-config (which gives a fuzzer Qt's flags), and for the
+# end-to-end tests an X server, a window manager, the tools that drive
+# windows (xdotool, xwininfo/xprop) and take screenshots.
 PAQUETS_TESTS=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev pkg-config
   xvfb openbox xdotool x11-utils imagemagick
 )
 
