@@ -30,17 +30,24 @@ bool AnalyseIFS::observer(const std::vector<Transfo>& transfos) {
         if (!std::isfinite(t.e) || !std::isfinite(t.f)) facteurMax_ = INFINITY;
     exacte_ = EstimationDimension{};
     boites_.reset();
+    boitesAFaire_ = false;
     if (!contracte()) return true;
     if (similitudes) {
         if (const auto d = dimensionSimilitude(facteurs_))
             exacte_ = {EstimationDimension::Methode::Similitude, *d, 0.0};
     } else {
-        boites_.emplace(transfos_);
+        boitesAFaire_ = true;
     }
     return true;
 }
 
 void AnalyseIFS::affiner(std::chrono::nanoseconds budget) {
+    // Built on the first refinement: a set observed only once in passing
+    // (a drag goes through one per refresh) costs nothing more.
+    if (boitesAFaire_) {
+        boitesAFaire_ = false;
+        boites_.emplace(transfos_);
+    }
     if (boites_ && !boites_->termine()) boites_->avancerPendant(budget);
 }
 

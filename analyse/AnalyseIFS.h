@@ -39,4 +39,5 @@ private:
     double facteurMax_ = 0.0;
     EstimationDimension exacte_;
     std::optional<ComptageBoites> boites_;
+    bool boitesAFaire_ = false;  // box counting wanted, not started yet
 };

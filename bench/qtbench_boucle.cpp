@@ -1,6 +1,10 @@
 // Loop rate of the drawing window (frame step + copy to the window + one
 // pass of event processing) against a bare Qt loop that only copies a
 // 1920x1080 image to a window and processes events once per iteration.
+// Then, a handle of fern's map 1 being dragged (one mouse move per
+// iteration), the loop with the Transformations window open (its readout
+// refreshed ten times a second, box counting included) against the same
+// loop with the window closed.
 // Needs a real X server, e.g. Xvfb 1920x1080 with a window manager.
 //
 // Usage: qtbench_boucle [tours [secondes]]   (default 9 rounds of 2 s each)
@@ -16,7 +20,13 @@
 #include <QtGui/QGuiApplication>
 #include <QWidget>
 
+#include <QAction>
+
 #include "app/TForm1.h"
+#include "engine/TraceurIFS.h"
+#include "panel/FenetreTransformations.h"
+#include "panel/MenuPrincipal.h"
+#include "panel/TfrmQuilvane.h"
 
 namespace {
 
@@ -77,6 +87,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
 
     Form1 = new TForm1;
+    frmQuilvane = new TfrmQuilvane;
     Form1->terminer = [](int) {};
     Form1->premierPaint = false;  // the loop is driven here, not by a paint
     Form1->Show();
@@ -111,6 +122,70 @@ int main(int argc, char** argv) {
     for (int t = 0; t < tours; ++t)
         std::printf("round %d: render loop %.1f it/s, bare loop %.1f it/s\n", t + 1, programme[t], base[t]);
     std::printf("median render loop: %.1f it/s\nmedian bare loop:   %.1f it/s\nratio: %.3f\n", mp, mb, mp / mb);
+
+    // --- a handle dragged, the Transformations window open or closed ------
+    TraceurIFS& t = *Form1->traceur;
+    frmQuilvane->hide();
+    Form1->Show();
+    attendre(200);
+    t.choisirFractale(10);  // fern
+    frmQuilvane->MettreAJour();
+    t.editerTransfo(1);
+    Form1->iterationBoucle();
+    const PointPlan h = t.zoom.versEcran(t.poignees.sommets[2]);
+    const int hx = static_cast<int>(h.x), hy = static_cast<int>(h.y);
+    Form1->FormMouseDown(BoutonSouris::Gauche, {}, hx, hy);
+    if (t.sommetSaisi != 2) {
+        std::fprintf(stderr, "qtbench_boucle: handle 2 not grabbed at %d,%d\n", hx, hy);
+        return 1;
+    }
+    long pas = 0;
+    auto glisser = [&] {
+        // Back and forth over 80 pixels: the map changes at every iteration.
+        const int k = static_cast<int>(pas++ % 80);
+        Form1->FormMouseMove({}, hx + (k < 40 ? k : 80 - k), hy + (k < 40 ? k : 80 - k) / 2);
+        Form1->iterationBoucle();
+    };
+    frmQuilvane->menu->transformations->trigger();
+    auto* fenetre = frmQuilvane->findChild<FenetreTransformations*>();
+    std::vector<double> sans, avec;
+    for (int r = 0; r < tours; ++r) {
+        fenetre->hide();
+        Form1->activateWindow();
+        attendre(200);
+        sans.push_back(mesurer(secondes, glisser));
+        fenetre->show();
+        Form1->activateWindow();
+        attendre(200);
+        avec.push_back(mesurer(secondes, glisser));
+    }
+    // What one refresh of the window costs during a drag (the readout and
+    // the repaint of what changed), each after one drag step, timed alone.
+    fenetre->show();
+    attendre(200);
+    double msRafraichir = 0.0;
+    for (int i = 0; i < 200; ++i) {
+        glisser();
+        const auto debut = Horloge::now();
+        fenetre->rafraichir();
+        fenetre->repaint();
+        msRafraichir += std::chrono::duration<double, std::milli>(Horloge::now() - debut).count() / 200;
+    }
+    Form1->FormMouseUp(BoutonSouris::Gauche, {}, hx, hy);
+    const double ms = mediane(sans), ma = mediane(avec);
+    for (int r = 0; r < tours; ++r)
+        std::printf("round %d: dragging, window closed %.1f it/s, open %.1f it/s\n", r + 1, sans[r], avec[r]);
+    // Rounds of both kinds alternate: the median of each pair's ratio is
+    // less moved by a machine whose load drifts.
+    std::vector<double> paires;
+    for (int r = 0; r < tours; ++r) paires.push_back(avec[r] / sans[r]);
+    std::printf("median dragging, Transformations closed: %.1f it/s\nmedian dragging, Transformations open:   %.1f it/s\nratio: %.3f (median of the rounds' ratios %.3f)\n",
+                ms, ma, ma / ms, mediane(paires));
+    std::printf("one refresh of the window (every %d ms): %.3f ms, %.1f %% of the time\n",
+                FenetreTransformations::PERIODE_MS, msRafraichir,
+                100.0 * msRafraichir / FenetreTransformations::PERIODE_MS);
+    delete frmQuilvane;
+    frmQuilvane = nullptr;
     delete Form1;
     Form1 = nullptr;
     return 0;
