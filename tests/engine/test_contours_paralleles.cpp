@@ -116,6 +116,34 @@ TEST(ContoursParalleles, UnTraceAnnuleNeGardeQueDesPixelsDuTraceComplet) {
     }
 }
 
+// The progress window may repaint the surface at every report: the other
+// threads are paused then (ThreadSanitizer sees no race here).
+TEST(ContoursParalleles, LesRapportsLisentUneSurfaceQueNulNEcrit) {
+    struct Lecteur : Progression {
+        const SurfaceGardee* surface = nullptr;
+        int rapports = 0;
+        std::uint64_t somme = 0;
+        void commencer() override {}
+        bool avancer(double, double, int) override {
+            ++rapports;
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < L; ++x) somme += surface->pixel(x, y);
+            return true;
+        }
+        void terminer() override {}
+    } lecteur;
+    TraceurIFS t;
+    t.filsContours = 2;
+    t.progression = &lecteur;
+    t.choisirFractale(FERN);
+    SurfaceGardee s(L, H);
+    lecteur.surface = &s;
+    t.zoom.definirEcran(0, L, 0, H);
+    t.tracerContours(s.ecran, t.contour.points.get(), t.contour.nbPoints, 10);
+    t.tracerContours2(s.ecran, 0.3f);
+    EXPECT_GT(lecteur.rapports, 0);  // a million polygons: well over 40 ms
+}
+
 // --- bounds of "Tracer contours2" ------------------------------------------------
 
 class BornesContours2 : public ::testing::Test {
