@@ -21,6 +21,7 @@
 #include "panel/MenuPrincipal.h"
 #include "panel/TfrmQuilvane.h"
 #include "platform/ChampTexte.h"
+#include "platform/SpinEdit.h"
 
 namespace {
 bool memesBits(const std::vector<Transfo>& u, const std::vector<Transfo>& v) {
@@ -107,6 +108,7 @@ private slots:
         w->boutonAjouter->click();
         etats.push_back(maps());
         QCOMPARE(t_->ifsCourant().nb, 5);
+        QCOMPARE(frmQuilvane->CSpinEditNumTransfo->maximum(), 4);  // the panel follows nb
         w->table->setCurrentCell(2, 0);
         w->boutonSupprimer->click();
         etats.push_back(maps());
