@@ -19,7 +19,8 @@
 // Several threads: the descent starts on one thread; once it has drawn
 // feuillesAvantBascule_ leaves, it climbs back up and every unvisited child
 // along its path becomes a task. The largest tasks are split further, then
-// the threads share them. Each parallelogram is computed by the same
+// the threads share them, each drawing into a layer of its own
+// (engine/PinceauPartage.h). Each parallelogram is computed by the same
 // operations from the same parent as on one thread, so the picture is the
 // same.
 //
@@ -259,8 +260,17 @@ void TraceurIFS::tracerContours2Parallele_(Ecran& ecran, float tailleMin, int nb
         aFaire.push_back(taches[tas.top().second]);
         tas.pop();
     }
+    // Each thread draws into its own layer; the layers go onto the surface
+    // at every report (the others paused) and at the end.
+    std::vector<PinceauPartage> pinceaux;
+    pinceaux.reserve(static_cast<std::size_t>(nbFils));
+    for (int f = 0; f < nbFils; ++f) pinceaux.emplace_back(zoom, ecran);
+    auto verser = [&] {
+        for (PinceauPartage& p : pinceaux) p.verser(ecran);
+    };
     const double dejaTraces = polygonesTraces_;
-    EquipeTrace equipe(nbFils, [this, dejaTraces](double fait, int profondeur) {
+    EquipeTrace equipe(nbFils, [this, dejaTraces, &verser](double fait, int profondeur) {
+        verser();
         if (dejaTraces + fait >= feuillesMaxContours2) {
             budgetEpuise_ = true;
             return false;
@@ -269,7 +279,6 @@ void TraceurIFS::tracerContours2Parallele_(Ecran& ecran, float tailleMin, int nb
         return progression == nullptr || progression->avancer(dejaTraces + fait, 0.0, p);
     });
     const int nbPoints = contour.nbPoints;
-    std::vector<PinceauPartage> pinceaux(static_cast<std::size_t>(nbFils), PinceauPartage(zoom));
     struct Fil {
         std::vector<RectVersParallelogramme> cartes;
         RectVersParallelogramme contour;
@@ -296,7 +305,7 @@ void TraceurIFS::tracerContours2Parallele_(Ecran& ecran, float tailleMin, int nb
                 f.contour.coin1 = &q[1];
                 f.contour.coin2 = &q[2];
                 f.contour.projeter(f.image.data());
-                pinceau.polygone(ecran, f.image.data(), nbPoints, Couleurs::BLEU, true);
+                pinceau.polygone(f.image.data(), nbPoints, Couleurs::BLEU, true);
                 return equipe.polygone(fil, profondeur);
             }
             if (!equipe.continuer(fil)) return false;
@@ -314,6 +323,7 @@ void TraceurIFS::tracerContours2Parallele_(Ecran& ecran, float tailleMin, int nb
         descendre(descendre, tache.q, tache.profondeur);
     });
 
+    verser();
     polygonesTraces_ = dejaTraces + equipe.fait();
     profondeurSuivie_ = std::max(profondeurSuivie_, equipe.profondeur());
     traceAnnule_ = equipe.annulee();

@@ -9,9 +9,10 @@
 //
 // A long run is shared between threads by the first levels: task t is the
 // t-th sequence of the first k maps, in the run's own order, and the thread
-// that takes it draws every polygon whose sequence starts so. Each polygon
-// is computed by the same operations in the same order as on one thread,
-// and every polygon has one colour, so the picture is the same.
+// that takes it draws every polygon whose sequence starts so, into a layer
+// of its own (engine/PinceauPartage.h). Each polygon is computed by the
+// same operations in the same order as on one thread, and every polygon has
+// one colour, so the picture is the same.
 //
 // Sections: progress bookkeeping, the number of threads, one thread, several.
 
@@ -146,10 +147,18 @@ void TraceurIFS::tracerContoursParallele_(Ecran& ecran, const PointPlan* points,
         nbTaches *= m;
     }
 
-    EquipeTrace equipe(nbFils, [this, niveaux](double fait, int) {
+    // Each thread draws into its own layer; the layers go onto the surface
+    // at every report (the others paused) and at the end.
+    std::vector<PinceauPartage> pinceaux;
+    pinceaux.reserve(static_cast<std::size_t>(nbFils));
+    for (int f = 0; f < nbFils; ++f) pinceaux.emplace_back(zoom, ecran);
+    auto verser = [&] {
+        for (PinceauPartage& p : pinceaux) p.verser(ecran);
+    };
+    EquipeTrace equipe(nbFils, [this, niveaux, &verser](double fait, int) {
+        verser();
         return progression == nullptr || progression->avancer(fait, totalPolygones_, niveaux);
     });
-    std::vector<PinceauPartage> pinceaux(static_cast<std::size_t>(nbFils), PinceauPartage(zoom));
     const std::size_t n = static_cast<std::size_t>(nbPoints);
 
     equipe.executer(static_cast<std::int64_t>(nbTaches), [&](int fil, std::int64_t tache) {
@@ -185,7 +194,7 @@ void TraceurIFS::tracerContoursParallele_(Ecran& ecran, const PointPlan* points,
             PointPlan* image = images[static_cast<std::size_t>(dernier)].data();
             for (int i = 0; i < m; ++i) {
                 appliquer(i, src, image);
-                pinceau.polygone(ecran, image, nbPoints, Couleurs::BLEU, true);
+                pinceau.polygone(image, nbPoints, Couleurs::BLEU, true);
                 if (!equipe.polygone(fil, niveaux)) return;
             }
             do {
@@ -195,6 +204,7 @@ void TraceurIFS::tracerContoursParallele_(Ecran& ecran, const PointPlan* points,
         }
     });
 
+    verser();
     // The state one thread leaves: the last map current, the count drawn.
     polygonesTraces_ = equipe.fait();
     traceAnnule_ = equipe.annulee();

@@ -5,9 +5,10 @@
 #include "raster/TracerCote.h"
 #include "raster/TracerSegment.h"
 
-void PinceauPartage::polygone(Ecran& ecran, const PointPlan* points, int nbPoints,
-                              std::uint32_t couleur, bool fermer) {
+void PinceauPartage::polygone(const PointPlan* points, int nbPoints, std::uint32_t couleur,
+                              bool fermer) {
     if (nbPoints < 1) return;
+    couleur_ = couleur;
     const auto n = static_cast<std::size_t>(nbPoints);
     if (ecran_.size() < n) ecran_.resize(n);
     PointPlan* s = ecran_.data();
@@ -17,8 +18,8 @@ void PinceauPartage::polygone(Ecran& ecran, const PointPlan* points, int nbPoint
     for (int k = 0; k < nbPoints; ++k)
         tousDansInt &= tientDansInt(s[k].x) & tientDansInt(s[k].y);
     if (!tousDansInt) {
-        for (int k = 0; k + 1 < nbPoints; ++k) tracerCotePartage(ecran, s[k], s[k + 1], couleur);
-        if (fermer) tracerCotePartage(ecran, s[nbPoints - 1], s[0], couleur);
+        for (int k = 0; k + 1 < nbPoints; ++k) tracerCoteCalque(calque_, s[k], s[k + 1]);
+        if (fermer) tracerCoteCalque(calque_, s[nbPoints - 1], s[0]);
         return;
     }
     if (pixels_.size() < 2 * n) pixels_.resize(2 * n);
@@ -28,9 +29,9 @@ void PinceauPartage::polygone(Ecran& ecran, const PointPlan* points, int nbPoint
         p[2 * k + 1] = static_cast<int>(s[k].y);
     }
     for (int k = 0; k + 1 < nbPoints; ++k)
-        tracerSegmentPartage(ecran, p[2 * k], p[2 * k + 1], p[2 * k + 2], p[2 * k + 3], couleur);
+        tracerSegmentCalque(calque_, p[2 * k], p[2 * k + 1], p[2 * k + 2], p[2 * k + 3]);
     if (fermer) {
         const int d = 2 * (nbPoints - 1);
-        tracerSegmentPartage(ecran, p[d], p[d + 1], p[0], p[1], couleur);
+        tracerSegmentCalque(calque_, p[d], p[d + 1], p[0], p[1]);
     }
 }

@@ -5,22 +5,29 @@
 
 #include "engine/Zoom.h"
 #include "model/PointPlan.h"
+#include "raster/Calque.h"
 #include "raster/Ecran.h"
 
-// What one worker of a parallel tracing draws polygons with: the steps of
+// What one thread of a parallel tracing draws polygons with: the steps of
 // TraceurIFS::tracerPolygone (view, truncation once per vertex, the far
-// path for vertices beyond the int range) with pixels stored by
-// tracerSegmentPartage, and its own screen buffers. Same polygon, same
-// pixels, whichever thread draws it.
+// path for vertices beyond the int range), into a private layer of bits
+// (raster/Calque.h) with its own buffers. verser puts what was drawn on
+// the surface: the same pixels one thread would have written, since every
+// polygon of a tracing has one colour.
 class PinceauPartage {
 public:
-    explicit PinceauPartage(const Zoom& vue) : vue_(vue) {}
+    PinceauPartage(const Zoom& vue, const Ecran& ecran) : vue_(vue), calque_(ecran) {}
 
-    void polygone(Ecran& ecran, const PointPlan* points, int nbPoints, std::uint32_t couleur,
-                  bool fermer);
+    void polygone(const PointPlan* points, int nbPoints, std::uint32_t couleur, bool fermer);
+
+    // Writes what was drawn since the last call into ecran, in the colour
+    // of the polygons. Only while this thread draws nothing.
+    void verser(Ecran& ecran) { calque_.verser(ecran, couleur_); }
 
 private:
     Zoom vue_;
+    Calque calque_;
+    std::uint32_t couleur_ = 0;
     std::vector<PointPlan> ecran_;
     std::vector<int> pixels_;
 };

@@ -54,11 +54,11 @@ public:
 
     // Threads of the two contour tracings: 0 lets the engine choose (every
     // core for a run long enough to gain from it, one otherwise); n >= 1
-    // uses n for any run. Several threads draw through a thread-safe copy of
-    // tracerPolygone's steps (engine/PinceauPartage.h), so only a TraceurIFS
-    // itself shares the work: a subclass that overrides tracerPolygone gets
-    // every polygon through it, on one thread. Same pixels and same state
-    // after the run either way.
+    // uses n for any run. Several threads draw through a copy of
+    // tracerPolygone's steps into layers of their own (engine/PinceauPartage.h),
+    // so only a TraceurIFS itself shares the work: a subclass that overrides
+    // tracerPolygone gets every polygon through it, on one thread. Same
+    // pixels and same state after the run either way.
     int filsContours = 0;
 
     // "Tracer contours2" stops after this many polygons and says the drawing

@@ -45,28 +45,32 @@ bool couperDansBoite(PointPlan& a, PointPlan& b, double xmin, double xmax, doubl
 }
 
 // A non-finite end drops the side; otherwise it is first cut, in double, to
-// a box reaching 2^30 pixels beyond the surface on every side.
-template <void (*Segment)(Ecran&, int, int, int, int, std::uint32_t)>
-void tracerCoteLointainAvec(Ecran& ecran, PointPlan a, PointPlan b, std::uint32_t couleur) {
+// a box reaching 2^30 pixels beyond the surface on every side, then drawn
+// by segment(x1, y1, x2, y2).
+template <class Segment>
+void tracerCoteLointainAvec(int largeur, int hauteur, PointPlan a, PointPlan b, Segment segment) {
     if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y))
         return;
     constexpr double marge = 1073741824.0;  // 2^30
     constexpr double intMax = 2147483647.0;
-    const double xmax = std::min(static_cast<double>(ecran.largeur) + marge, intMax);
-    const double ymax = std::min(static_cast<double>(ecran.hauteur) + marge, intMax);
+    const double xmax = std::min(static_cast<double>(largeur) + marge, intMax);
+    const double ymax = std::min(static_cast<double>(hauteur) + marge, intMax);
     if (!couperDansBoite(a, b, -marge, xmax, -marge, ymax)) return;
     if (!tientDansInt(a.x) || !tientDansInt(a.y) || !tientDansInt(b.x) || !tientDansInt(b.y))
         return;  // rounding left a NaN or an overshoot: give up rather than guess
-    Segment(ecran, static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x),
-            static_cast<int>(b.y), couleur);
+    segment(static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x), static_cast<int>(b.y));
 }
 
 }  // namespace
 
 void tracerCoteLointain(Ecran& ecran, PointPlan a, PointPlan b, std::uint32_t couleur) {
-    tracerCoteLointainAvec<tracerSegment>(ecran, a, b, couleur);
+    tracerCoteLointainAvec(ecran.largeur, ecran.hauteur, a, b, [&](int x1, int y1, int x2, int y2) {
+        tracerSegment(ecran, x1, y1, x2, y2, couleur);
+    });
 }
 
-void tracerCoteLointainPartage(Ecran& ecran, PointPlan a, PointPlan b, std::uint32_t couleur) {
-    tracerCoteLointainAvec<tracerSegmentPartage>(ecran, a, b, couleur);
+void tracerCoteLointainCalque(Calque& calque, PointPlan a, PointPlan b) {
+    tracerCoteLointainAvec(calque.largeur, calque.hauteur, a, b, [&](int x1, int y1, int x2, int y2) {
+        tracerSegmentCalque(calque, x1, y1, x2, y2);
+    });
 }

@@ -16,8 +16,8 @@ inline bool tientDansInt(double v) { return v > -2147483649.0 && v < 2147483648.
 
 // The slow path of tracerCote, for ends that do not fit an int.
 void tracerCoteLointain(Ecran& ecran, PointPlan a, PointPlan b, std::uint32_t couleur);
-// The same with tracerSegmentPartage, for tracings drawn by several threads.
-void tracerCoteLointainPartage(Ecran& ecran, PointPlan a, PointPlan b, std::uint32_t couleur);
+// The same on a thread's layer (raster/Calque.h).
+void tracerCoteLointainCalque(Calque& calque, PointPlan a, PointPlan b);
 
 inline void tracerCote(Ecran& ecran, const PointPlan& a, const PointPlan& b,
                        std::uint32_t couleur) {
@@ -28,11 +28,10 @@ inline void tracerCote(Ecran& ecran, const PointPlan& a, const PointPlan& b,
         tracerCoteLointain(ecran, a, b, couleur);
 }
 
-inline void tracerCotePartage(Ecran& ecran, const PointPlan& a, const PointPlan& b,
-                              std::uint32_t couleur) {
+inline void tracerCoteCalque(Calque& calque, const PointPlan& a, const PointPlan& b) {
     if (tientDansInt(a.x) && tientDansInt(a.y) && tientDansInt(b.x) && tientDansInt(b.y))
-        tracerSegmentPartage(ecran, static_cast<int>(a.x), static_cast<int>(a.y),
-                             static_cast<int>(b.x), static_cast<int>(b.y), couleur);
+        tracerSegmentCalque(calque, static_cast<int>(a.x), static_cast<int>(a.y),
+                            static_cast<int>(b.x), static_cast<int>(b.y));
     else
-        tracerCoteLointainPartage(ecran, a, b, couleur);
+        tracerCoteLointainCalque(calque, a, b);
 }

@@ -1,10 +1,9 @@
 #include "raster/TracerSegment.h"
 
-#include <atomic>
 #include <utility>
 
 // Sections: clipping arithmetic, the clip (out of line: most segments
-// never need it), the walk (plain, or shared between threads).
+// never need it), the walk (on the surface, or on a thread's layer).
 //
 // The clip cuts each endpoint against the columns first, then the rows:
 //
@@ -91,25 +90,22 @@ inline Large couper(Large base, Large a, Large b, Large c) {
 // 0 <= v < n, for n > 0.
 inline bool dans(int v, int n) { return static_cast<unsigned>(v) < static_cast<unsigned>(n); }
 
-}  // namespace
+// Where the walk writes: the surface's 32-bit words, or a thread's layer
+// of bits (raster/Calque.h). Both inline to plain stores.
+struct SurEcran {
+    std::uint32_t* const* lignes;
+    std::uint32_t P;
+    std::uint32_t* ligne(int y) const { return lignes[y]; }
+    void ecrire(std::uint32_t* l, int x) const { l[x] = P; }
+};
+struct SurCalque {
+    Calque& calque;
+    std::uint64_t* ligne(int y) const { return calque.ligne(y); }
+    void ecrire(std::uint64_t* l, int x) const { l[x >> 6] |= std::uint64_t{1} << (x & 63); }
+};
 
-namespace {
-
-// One pixel store: plain, or a relaxed atomic store when several threads
-// draw on the surface at once (each word is then written whole, never torn,
-// and no write is lost: every tracing writes one colour).
-template <bool Partage>
-inline void ecrire(std::uint32_t* ligne, int x, std::uint32_t P) {
-    if constexpr (Partage)
-        std::atomic_ref<std::uint32_t>(ligne[x]).store(P, std::memory_order_relaxed);
-    else
-        ligne[x] = P;
-}
-
-template <bool Partage>
-inline void tracerSegmentAvec(Ecran& ecran, int x1, int y1, int x2, int y2, std::uint32_t couleur) {
-    const int W = ecran.largeur;
-    const int H = ecran.hauteur;
+template <class Cible>
+inline void marcher(const Cible& cible, int W, int H, int x1, int y1, int x2, int y2) {
     if (W <= 0 || H <= 0) return;
     // Most segments lie wholly on the surface and skip the clip.
     if (!(dans(x1, W) && dans(x2, W) && dans(y1, H) && dans(y2, H)) &&
@@ -128,23 +124,21 @@ inline void tracerSegmentAvec(Ecran& ecran, int x1, int y1, int x2, int y2, std:
         std::swap(y1, y2);
     }
     const int sx = x2 > x1 ? 1 : -1;
-    const std::uint32_t P = couleur | 0xFF000000u;
-    std::uint32_t* const* lignes = ecran.lignes.data();
     int e = 0;
 
     // The minor coordinate moves before the write; the last endpoint is
     // never written.
     if (dx > dy) {
-        std::uint32_t* ligne = lignes[y1];
+        auto* ligne = cible.ligne(y1);
         int y = y1;
         for (int x = x1; x != x2; x += sx) {
             if (e < 0) {
-                ligne = lignes[++y];
+                ligne = cible.ligne(++y);
                 e += dx - dy;
             } else {
                 e -= dy;
             }
-            ecrire<Partage>(ligne, x, P);
+            cible.ecrire(ligne, x);
         }
     } else {
         int x = x1;
@@ -155,7 +149,7 @@ inline void tracerSegmentAvec(Ecran& ecran, int x1, int y1, int x2, int y2, std:
             } else {
                 e -= dx;
             }
-            ecrire<Partage>(lignes[y], x, P);
+            cible.ecrire(cible.ligne(y), x);
         }
     }
 }
@@ -163,9 +157,10 @@ inline void tracerSegmentAvec(Ecran& ecran, int x1, int y1, int x2, int y2, std:
 }  // namespace
 
 void tracerSegment(Ecran& ecran, int x1, int y1, int x2, int y2, std::uint32_t couleur) {
-    tracerSegmentAvec<false>(ecran, x1, y1, x2, y2, couleur);
+    marcher(SurEcran{ecran.lignes.data(), couleur | 0xFF000000u}, ecran.largeur, ecran.hauteur, x1, y1,
+            x2, y2);
 }
 
-void tracerSegmentPartage(Ecran& ecran, int x1, int y1, int x2, int y2, std::uint32_t couleur) {
-    tracerSegmentAvec<true>(ecran, x1, y1, x2, y2, couleur);
+void tracerSegmentCalque(Calque& calque, int x1, int y1, int x2, int y2) {
+    marcher(SurCalque{calque}, calque.largeur, calque.hauteur, x1, y1, x2, y2);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "raster/Calque.h"
 #include "raster/Ecran.h"
 
 // Draws the clipped segment (x1, y1) - (x2, y2) in couleur | 0xFF000000.
@@ -10,6 +11,5 @@
 // pixel off the surface is ever written.
 void tracerSegment(Ecran& ecran, int x1, int y1, int x2, int y2, std::uint32_t couleur);
 
-// The same pixels, each stored whole with a relaxed atomic write: for a
-// tracing that several threads draw at once on one surface.
-void tracerSegmentPartage(Ecran& ecran, int x1, int y1, int x2, int y2, std::uint32_t couleur);
+// The same pixels, as bits of a thread's private layer.
+void tracerSegmentCalque(Calque& calque, int x1, int y1, int x2, int y2);

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "raster/Ecran.h"
+
+// One thread's private layer over a surface during a tracing shared between
+// threads: one bit per pixel, set where it drew. Writing bits of its own
+// keeps a thread off the cache lines the others write; verser then puts the
+// tracing's one colour on the surface wherever a bit is set.
+class Calque {
+public:
+    // A clear layer of the surface's size.
+    explicit Calque(const Ecran& ecran);
+
+    int largeur = 0;
+    int hauteur = 0;
+    std::uint64_t* ligne(int y) { return &mots_[static_cast<std::size_t>(y) * motsParLigne_]; }
+
+    // Writes couleur | 0xFF000000 into ecran (of the layer's size) at every
+    // set pixel, and clears the layer.
+    void verser(Ecran& ecran, std::uint32_t couleur);
+
+private:
+    std::size_t motsParLigne_ = 0;
+    std::vector<std::uint64_t> mots_;
+};
