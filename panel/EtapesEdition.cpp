@@ -3,6 +3,7 @@
 // Sections: applying a map set; the edits of one entry; creating an entry.
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -63,8 +64,29 @@ bool appliquerTransfos(TraceurIFS& t, std::uint64_t id, const std::vector<Transf
 
 EtapeIFS::EtapeIFS(std::uint64_t id, std::vector<Transfo> avant, std::vector<Transfo> apres,
                    const QString& texte)
-    : id_(id), avant_(std::move(avant)), apres_(std::move(apres)) {
+    : id_(id), nb_(avant.size()) {
     setText(texte);
+    if (avant.size() == apres.size()) {
+        for (std::size_t i = 0; i < avant.size(); ++i)
+            if (std::memcmp(&avant[i], &apres[i], sizeof(Transfo)) != 0)
+                modifs_.push_back({i, avant[i], apres[i]});
+    } else {
+        avant_ = std::move(avant);
+        apres_ = std::move(apres);
+    }
+}
+
+std::vector<Transfo> EtapeIFS::etat(bool apres) const {
+    if (!avant_.empty()) return apres ? apres_ : avant_;
+    // The entry's maps as they are, which the history left as the other
+    // side of this step, with the changed ones put back.
+    const TraceurIFS* t = traceurEdition();
+    const int i = t != nullptr ? indiceEntree(t->fractales, id_) : -1;
+    if (i < 0) return {};
+    std::vector<Transfo> r = t->fractales.ifs[static_cast<std::size_t>(i)]->transfos;
+    if (r.size() != nb_) return {};
+    for (const Modif& m : modifs_) r[m.indice] = apres ? m.apres : m.avant;
+    return r;
 }
 
 void EtapeIFS::appliquer(const std::vector<Transfo>& transfos, const std::optional<int>& num) {
@@ -78,11 +100,11 @@ void EtapeIFS::appliquer(const std::vector<Transfo>& transfos, const std::option
         rafraichirPanneau(false);
 }
 
-void EtapeIFS::undo() { appliquer(avant_, numAvant_); }
+void EtapeIFS::undo() { appliquer(etat(false), numAvant_); }
 
 void EtapeIFS::redo() {
     if (std::exchange(dejaFait_, false)) return;
-    appliquer(apres_, numApres_);
+    appliquer(etat(true), numApres_);
 }
 
 EtapeGlisser::EtapeGlisser(std::uint64_t id, std::vector<Transfo> avant, std::vector<Transfo> apres,

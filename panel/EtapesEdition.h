@@ -1,9 +1,9 @@
 #pragma once
 
 // One small undo command per kind of edit of a fractal's maps. Each keeps
-// the whole map set before and after (a few hundred bytes), so undo and
-// redo put the coefficients back bit for bit; the entry is named by its
-// identifier, never by its index.
+// the maps it changed as they were before and after (the whole set when
+// their number changes), so undo and redo put the coefficients back bit for
+// bit; the entry is named by its identifier, never by its index.
 
 #include <cstdint>
 #include <optional>
@@ -46,7 +46,16 @@ protected:
 
 private:
     std::uint64_t id_;
-    std::vector<Transfo> avant_, apres_;
+    // When the number of maps stays, only the maps that changed (a drag or a
+    // typed number touches one of possibly hundreds): 1000 steps stay small.
+    struct Modif {
+        std::size_t indice;
+        Transfo avant, apres;
+    };
+    std::size_t nb_ = 0;
+    std::vector<Modif> modifs_;
+    std::vector<Transfo> avant_, apres_;  // otherwise, the whole sets
+    std::vector<Transfo> etat(bool apres) const;
     void appliquer(const std::vector<Transfo>& transfos, const std::optional<int>& num);
 };
 
