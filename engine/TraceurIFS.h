@@ -143,9 +143,11 @@ private:
     bool rendreCompte_();
 
     // --- both tracings on several threads --------------------------------------
-    // Runs shorter than this many polygons stay on one thread: starting the
-    // others would cost more than they save.
-    static constexpr double POLYGONES_MIN_PARALLELE = 16384.0;
+    // Runs shorter than this many polygons (a few milliseconds) stay on one
+    // thread: starting the others, and waiting for a busy machine to give
+    // them a core, would cost more than they save. Every built-in fractal at
+    // the smallest size of "Tracer contours2" stays below.
+    static constexpr double POLYGONES_MIN_PARALLELE = 65536.0;
     // Threads for a run of about `polygones` polygons (0: unknown, decided later).
     int filsPourTrace_(double polygones) const;
 
