@@ -151,8 +151,9 @@ void FenetreTransformations::rafraichir() {
                           : -1;
     if (edite != ligneEditee_) surligner(edite);
 
-    if (analyse_.observer(transfos)) montrerAnalyse();
-    analyse_.affiner(BUDGET_DIMENSION);
+    // While the maps change at every tick (a drag), box counting would start
+    // over each time and never get anywhere: it runs once they hold still.
+    if (!analyse_.observer(transfos)) analyse_.affiner(BUDGET_DIMENSION);
     montrerAnalyse();
 }
 
