@@ -353,7 +353,8 @@ private:
             const std::string base = e.entree.nom;
             std::string nouveau;
             for (int k = 2;; ++k) {
-                const std::string suffixe = "-" + std::to_string(k);
+                std::string suffixe(1, '-');
+                suffixe += std::to_string(k);  // not "-" + …: a false -Wrestrict in GCC 12
                 std::string b = base;
                 while (!b.empty() && lettres(b) + suffixe.size() > LETTRES_NOM_MAX) {
                     while (!b.empty() && (static_cast<unsigned char>(b.back()) & 0xC0) == 0x80)
