@@ -87,11 +87,14 @@ private:
 
     Rapport rapport_;
     std::vector<Compte> comptes_;
-    std::atomic<std::int64_t> tacheSuivante_{0};
-    std::atomic<bool> arret_{false};
+    // Cache lines apart: every thread reads arret_ and pause_ at each
+    // polygon, while thread 0 writes avantHorloge_ at each of its own; on one
+    // line they would bounce between the cores at every polygon.
+    alignas(64) std::atomic<std::int64_t> tacheSuivante_{0};
+    alignas(64) std::atomic<bool> arret_{false};
     std::atomic<bool> pause_{false};
+    alignas(64) int avantHorloge_ = POLYGONES_ENTRE_HORLOGES;
     bool annulee_ = false;
-    int avantHorloge_ = POLYGONES_ENTRE_HORLOGES;
     std::int64_t dernierRapportNs_ = 0;
 
     std::mutex verrou_;

@@ -13,8 +13,9 @@
 // path for vertices beyond the int range), into a private layer of bits
 // (raster/Calque.h) with its own buffers. verser puts what was drawn on
 // the surface: the same pixels one thread would have written, since every
-// polygon of a tracing has one colour.
-class PinceauPartage {
+// polygon of a tracing has one colour. Each on cache lines of its own: the
+// threads' brushes sit side by side and are written at every polygon.
+class alignas(64) PinceauPartage {
 public:
     PinceauPartage(const Zoom& vue, const Ecran& ecran) : vue_(vue), calque_(ecran) {}
 
