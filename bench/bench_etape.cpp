@@ -18,6 +18,7 @@
 #include "model/Hasard.h"
 
 #include "RapportMedianes.h"
+#include "BoucleALaMain.h"
 #include "SurfaceBench.h"
 
 namespace {
@@ -33,46 +34,8 @@ std::unique_ptr<TraceurIFS> traceurSur(int i, Surface& s) {
     return t;
 }
 
-// The baseline: everything in locals, written for this one job.
-struct Boucle {
-    std::vector<Transfo> transfos;
-    int num = 0;
-    double x = 0, y = 0;
-    double xmin, ymin, largeur, hauteur;
-
-    void tourner(std::uint32_t* const* lignes) {
-        const Transfo* const t = transfos.data();
-        const int nb = static_cast<int>(transfos.size());
-        int n = num;
-        double px = x, py = y;
-        for (int k = 0; k < POINTS; ++k) {
-            const double sx = (px - xmin) / largeur * LARGEUR + 0.0;
-            const double sy = HAUTEUR - (py - ymin) / hauteur * HAUTEUR;
-            if (sx >= 0 && sx < LARGEUR && sy >= 0 && sy < HAUTEUR)
-                lignes[static_cast<int>(sy)][static_cast<int>(sx)] = 0xFFFFFFFFu;
-            const double r = static_cast<double>(Hasard::tirer() % 100000) / 100000.0;
-            double s = 0.0;
-            for (int i = 0; i < nb; ++i) {
-                const double hi = s + t[i].p;
-                if (s < r && r < hi) {
-                    n = i;
-                    break;
-                }
-                s = hi;
-            }
-            const Transfo& m = t[n];
-            const double nx = (m.a * px + m.b * py) + m.e;
-            py = (m.c * px + m.d * py) + m.f;
-            px = nx;
-        }
-        num = n;
-        x = px;
-        y = py;
-    }
-};
-
-Boucle boucleDe(TraceurIFS& t) {
-    Boucle b;
+BoucleALaMain boucleDe(TraceurIFS& t) {
+    BoucleALaMain b;
     b.transfos = t.ifsCourant().transfos;
     b.num = t.ifsCourant().num;
     b.x = t.point.x;
@@ -98,7 +61,7 @@ void BM_Etape(benchmark::State& state, int i) {
 void BM_Boucle(benchmark::State& state, int i) {
     Surface s;
     auto t = traceurSur(i, s);
-    Boucle b = boucleDe(*t);
+    BoucleALaMain b = boucleDe(*t);
     for (auto _ : state) {
         b.tourner(s.ecran.lignes.data());
         benchmark::DoNotOptimize(s.pixels.data());
@@ -115,7 +78,7 @@ bool memesResultats(int i) {
     auto t = traceurSur(i, a);
     Hasard::recommencer();
     auto u = traceurSur(i, b);
-    Boucle boucle = boucleDe(*u);
+    BoucleALaMain boucle = boucleDe(*u);
     Hasard::recommencer();
     for (int k = 0; k < 50; ++k) t->etape(a.ecran);
     Hasard::recommencer();

@@ -23,6 +23,7 @@
 #include "rendu/Comptage.h"
 
 #include "RapportMedianes.h"
+#include "BoucleALaMain.h"
 #include "SurfaceBench.h"
 
 namespace {
@@ -36,49 +37,15 @@ std::vector<Transfo> transfosDe(const char* nom) {
     return c.ifs[c.chercher(nom)]->transfos;
 }
 
-// bench_etape's baseline, in 1000 rounds of 1000 points.
-struct Boucle {
-    std::vector<Transfo> transfos;
-    int num = 0;
-    double x = 0, y = 0;
-    double xmin = FENETRE.xmin, ymin = FENETRE.ymin;
-    double largeur = FENETRE.xmax - FENETRE.xmin, hauteur = FENETRE.ymax - FENETRE.ymin;
-
-    void tourner(std::uint32_t* const* lignes) {
-        const Transfo* const t = transfos.data();
-        const int nb = static_cast<int>(transfos.size());
-        int n = num;
-        double px = x, py = y;
-        for (int k = 0; k < 1000; ++k) {
-            const double sx = (px - xmin) / largeur * LARGEUR + 0.0;
-            const double sy = HAUTEUR - (py - ymin) / hauteur * HAUTEUR;
-            if (sx >= 0 && sx < LARGEUR && sy >= 0 && sy < HAUTEUR)
-                lignes[static_cast<int>(sy)][static_cast<int>(sx)] = 0xFFFFFFFFu;
-            const double r = static_cast<double>(Hasard::tirer() % 100000) / 100000.0;
-            double s = 0.0;
-            for (int i = 0; i < nb; ++i) {
-                const double hi = s + t[i].p;
-                if (s < r && r < hi) {
-                    n = i;
-                    break;
-                }
-                s = hi;
-            }
-            const Transfo& m = t[n];
-            const double nx = (m.a * px + m.b * py) + m.e;
-            py = (m.c * px + m.d * py) + m.f;
-            px = nx;
-        }
-        num = n;
-        x = px;
-        y = py;
-    }
-};
-
 void BM_Boucle(benchmark::State& state, const char* nom) {
     Surface s;
-    Boucle b;
+    // The frame step's baseline, in 1000 rounds of 1000 points.
+    BoucleALaMain b;
     b.transfos = transfosDe(nom);
+    b.xmin = FENETRE.xmin;
+    b.ymin = FENETRE.ymin;
+    b.largeur = FENETRE.xmax - FENETRE.xmin;
+    b.hauteur = FENETRE.ymax - FENETRE.ymin;
     for (auto _ : state) {
         for (std::uint64_t k = 0; k < POINTS / 1000; ++k) b.tourner(s.ecran.lignes.data());
         benchmark::DoNotOptimize(s.pixels.data());

@@ -298,6 +298,17 @@ vers_ecran() {
   }'
 }
 
+# vers_monde SX SY: the world point under a client pixel of the drawing
+# window, default window -10..10 by -2..13.
+vers_monde() {
+  awk -v sx="$1" -v sy="$2" -v w="$DW" -v h="$DH" 'BEGIN {
+    printf "%.9f %.9f\n", -10 + sx / w * 20, 13 - sy / h * 15 }'
+}
+# image_carte A B C D E F X Y: the image of a world point under a map.
+image_carte() {
+  awk -v a="$1" -v b="$2" -v c="$3" -v d="$4" -v e="$5" -v f="$6" -v x="$7" -v y="$8" \
+    'BEGIN { printf "%.9f %.9f\n", a * x + b * y + e, c * x + d * y + f }'
+}
 # rect_monde X0 Y0 X1 Y1: the screen rectangle "x y w h" of a world box.
 rect_monde() {
   local a b
