@@ -37,12 +37,26 @@ std::size_t octetsParCellule(Accumulation mode) {
 }
 
 void Comptes::preparer(int l, int h, Accumulation m) {
+    reserver(l, h, m);
+    effacer();
+}
+
+void Comptes::reserver(int l, int h, Accumulation m) {
     largeur = l > 0 ? l : 0;
     hauteur = h > 0 ? h : 0;
     mode = m;
-    presence.clear();
-    nombres.clear();
-    couleurs.clear();
+    presence = {};
+    nombres = {};
+    couleurs = {};
+    const std::size_t n = nbCellules();
+    switch (mode) {
+    case Accumulation::Presence: presence.reserve(n); break;
+    case Accumulation::Nombre: nombres.reserve(n); break;
+    case Accumulation::Couleur: couleurs.reserve(n); break;
+    }
+}
+
+void Comptes::effacer() {
     const std::size_t n = nbCellules();
     switch (mode) {
     case Accumulation::Presence: presence.assign(n, 0); break;
@@ -215,10 +229,11 @@ bool compter(const TravailComptage& travail, int threads, Comptes& sortie,
     const int n = threadsUtiles(travail.points, threads);
     const std::uint64_t troncons = nbTroncons(travail.points);
 
-    // Every grid before any work, so that a lack of memory stops it at once.
+    // Every grid's memory before any work, so that a lack of it stops the
+    // count at once; each thread zeroes its own.
     std::vector<Comptes> grilles(static_cast<std::size_t>(n));
-    sortie.preparer(travail.largeur, travail.hauteur, travail.mode);
-    for (int i = 1; i < n; ++i) grilles[i].preparer(travail.largeur, travail.hauteur, travail.mode);
+    sortie.reserver(travail.largeur, travail.hauteur, travail.mode);
+    for (int i = 1; i < n; ++i) grilles[i].reserver(travail.largeur, travail.hauteur, travail.mode);
 
     std::atomic<std::uint64_t> prochain{0};
     std::atomic<std::uint64_t> faits{0};
@@ -229,6 +244,7 @@ bool compter(const TravailComptage& travail, int threads, Comptes& sortie,
     std::atomic<bool> abandon{false};  // a thread could not be started
     auto ouvrier = [&](int i) {
         Comptes& grille = i == 0 ? sortie : grilles[static_cast<std::size_t>(i)];
+        grille.effacer();
         for (;;) {
             if (suivi.annuler && suivi.annuler->load(std::memory_order_relaxed)) break;
             if (abandon.load(std::memory_order_relaxed)) break;

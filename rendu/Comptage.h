@@ -56,6 +56,12 @@ struct Comptes {
 
     // A zeroed grid (throws std::bad_alloc when memory lacks).
     void preparer(int l, int h, Accumulation m);
+    // The memory of that grid, not yet written: effacer then zeroes it with
+    // no new allocation. Apart because the first writes to fresh memory
+    // are slow (a page fault each 4 KiB), and each thread can make them on
+    // its own grid at the same time.
+    void reserver(int l, int h, Accumulation m);
+    void effacer();
     // Adds autre's counts (same size and mode), saturating, for rows
     // debut .. fin - 1.
     void ajouter(const Comptes& autre, int debut, int fin);
