@@ -160,38 +160,50 @@ void TraceurIFS::tracerContoursParallele_(Ecran& ecran, const PointPlan* points,
         return progression == nullptr || progression->avancer(fait, totalPolygones_, niveaux);
     });
     const std::size_t n = static_cast<std::size_t>(nbPoints);
+    // Each thread's images of every level and its choices, made by the
+    // thread itself at its first task and kept for the next ones.
+    struct alignas(64) Brouillon {
+        std::vector<PointPlan> images;
+        std::vector<int> choix;
+    };
+    std::vector<Brouillon> brouillons(static_cast<std::size_t>(nbFils));
 
     equipe.executer(static_cast<std::int64_t>(nbTaches), [&](int fil, std::int64_t tache) {
         PinceauPartage& pinceau = pinceaux[static_cast<std::size_t>(fil)];
-        std::vector<std::vector<PointPlan>> images(static_cast<std::size_t>(niveaux),
-                                                   std::vector<PointPlan>(n));
-        std::vector<int> choix(static_cast<std::size_t>(niveaux), 0);
+        Brouillon& b = brouillons[static_cast<std::size_t>(fil)];
+        if (b.images.empty()) {
+            b.images.resize(static_cast<std::size_t>(niveaux) * n);
+            b.choix.resize(static_cast<std::size_t>(niveaux));
+        }
+        PointPlan* const images = b.images.data();
+        int* const choix = b.choix.data();
+        auto niveau = [&](int l) { return images + static_cast<std::size_t>(l) * n; };
         auto appliquer = [&](int carte, const PointPlan* src, PointPlan* dst) {
             const Transfo& f = transfos[carte];
             for (int j = 0; j < nbPoints; ++j) dst[j] = f.image(src[j]);
         };
-        auto source = [&](int l) { return l == 0 ? points : images[static_cast<std::size_t>(l - 1)].data(); };
+        auto source = [&](int l) { return l == 0 ? points : niveau(l - 1); };
 
         // The task's first k maps, the first level changing slowest.
         for (int l = k - 1; l >= 0; --l) {
-            choix[static_cast<std::size_t>(l)] = static_cast<int>(tache % m);
+            choix[l] = static_cast<int>(tache % m);
             tache /= m;
         }
         for (int l = 0; l < k; ++l)
-            appliquer(choix[static_cast<std::size_t>(l)], source(l), images[static_cast<std::size_t>(l)].data());
+            appliquer(choix[l], source(l), niveau(l));
 
         // The levels below, as on one thread, never climbing above level k.
         const int dernier = niveaux - 1;
         int l = k;
-        choix[static_cast<std::size_t>(k)] = 0;
+        choix[k] = 0;
         for (;;) {
             while (l < dernier) {
-                appliquer(choix[static_cast<std::size_t>(l)], source(l), images[static_cast<std::size_t>(l)].data());
+                appliquer(choix[l], source(l), niveau(l));
                 if (!equipe.continuer(fil)) return;
-                choix[static_cast<std::size_t>(++l)] = 0;
+                choix[++l] = 0;
             }
             const PointPlan* src = source(dernier);
-            PointPlan* image = images[static_cast<std::size_t>(dernier)].data();
+            PointPlan* image = niveau(dernier);
             for (int i = 0; i < m; ++i) {
                 appliquer(i, src, image);
                 pinceau.polygone(image, nbPoints, Couleurs::BLEU, true);
@@ -200,7 +212,7 @@ void TraceurIFS::tracerContoursParallele_(Ecran& ecran, const PointPlan* points,
             do {
                 if (l == k) return;
                 --l;
-            } while (++choix[static_cast<std::size_t>(l)] >= m);
+            } while (++choix[l] >= m);
         }
     });
 
