@@ -35,13 +35,20 @@ public:
 
     // Parses the command line, with repetitions by default when it names
     // none, and runs every registered benchmark through this report.
+    // Repetitions are interleaved at random unless told otherwise: on a
+    // shared machine whose speed drifts over seconds, a benchmark and its
+    // baseline then see the same drifts, and their ratio holds.
     void executer(int argc, char** argv, int repetitionsParDefaut) {
         std::vector<char*> args(argv, argv + argc);
-        bool repetitions = false;
-        for (int i = 1; i < argc; ++i)
+        bool repetitions = false, entrelacement = false;
+        for (int i = 1; i < argc; ++i) {
             repetitions |= std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0;
+            entrelacement |= std::strncmp(argv[i], "--benchmark_enable_random_interleaving", 38) == 0;
+        }
         std::string parDefaut = "--benchmark_repetitions=" + std::to_string(repetitionsParDefaut);
+        std::string entrelacer = "--benchmark_enable_random_interleaving=true";
         if (!repetitions) args.push_back(parDefaut.data());
+        if (!entrelacement) args.push_back(entrelacer.data());
         int n = static_cast<int>(args.size());
         benchmark::Initialize(&n, args.data());
         benchmark::RunSpecifiedBenchmarks(this);

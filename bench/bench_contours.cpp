@@ -310,7 +310,7 @@ int main(int argc, char** argv) {
     }
 
     RapportMedianes rapport;
-    rapport.executer(argc, argv, 5);
+    rapport.executer(argc, argv, 9);
 
     const struct {
         const char* nom;

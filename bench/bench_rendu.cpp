@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
     }
 
     RapportMedianes rapport;
-    rapport.executer(argc, argv, 5);
+    rapport.executer(argc, argv, 9);
 
     auto reel = [&](const std::string& n) {
         const auto it = rapport.medianes.find(n);
