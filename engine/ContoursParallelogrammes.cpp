@@ -279,22 +279,24 @@ void TraceurIFS::tracerContours2Parallele_(Ecran& ecran, float tailleMin, int nb
         return progression == nullptr || progression->avancer(dejaTraces + fait, 0.0, p);
     });
     const int nbPoints = contour.nbPoints;
-    struct Fil {
+    // What each thread writes at every parallelogram, on cache lines of its
+    // own: made by the thread itself at its first task.
+    struct alignas(64) Fil {
         std::vector<RectVersParallelogramme> cartes;
         RectVersParallelogramme contour;
         std::vector<PointPlan> image;
         std::vector<PointPlan> pile;
     };
     std::vector<Fil> fils(static_cast<std::size_t>(nbFils));
-    for (Fil& f : fils) {
-        f.cartes = cartes;
-        f.contour = rvpContour;
-        f.image.resize(static_cast<std::size_t>(nbPoints));
-        f.pile.resize(3 * (PROFONDEUR_MAX_CONTOURS2 + 1));
-    }
 
     equipe.executer(static_cast<std::int64_t>(aFaire.size()), [&](int fil, std::int64_t n) {
         Fil& f = fils[static_cast<std::size_t>(fil)];
+        if (f.pile.empty()) {
+            f.cartes = cartes;
+            f.contour = rvpContour;
+            f.image.resize(static_cast<std::size_t>(nbPoints));
+            f.pile.resize(3 * (PROFONDEUR_MAX_CONTOURS2 + 1));
+        }
         PinceauPartage& pinceau = pinceaux[static_cast<std::size_t>(fil)];
         const TacheContours2& tache = aFaire[static_cast<std::size_t>(n)];
         // The descent of descendre_, its children one level apart in pile.
