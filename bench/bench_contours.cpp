@@ -24,6 +24,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@
 
 #include "RapportMedianes.h"
 #include "SurfaceBench.h"
+#include "UnCoeur.h"
 
 namespace {
 
@@ -205,6 +207,7 @@ struct Compteur : TraceurIFS {
 // --- benchmarks ------------------------------------------------------------------
 
 void BM_Contours_Moteur(benchmark::State& state) {
+    const UnCoeur coeur;
     Moteur mo(FERN);
     const int niveau = static_cast<int>(state.range(0));
     for (auto _ : state)
@@ -215,6 +218,7 @@ void BM_Contours_Moteur(benchmark::State& state) {
 }
 
 void BM_Contours_Main(benchmark::State& state) {
+    const UnCoeur coeur;
     Moteur mo(FERN);
     const int niveau = static_cast<int>(state.range(0));
     for (auto _ : state) recursionALaMain(mo, niveau);
@@ -228,6 +232,7 @@ double feuillesDe(int fractale) {
 }
 
 void BM_Contours2_Moteur(benchmark::State& state) {
+    const UnCoeur coeur;
     const int fractale = static_cast<int>(state.range(0));
     Moteur mo(fractale);
     const double feuilles = feuillesDe(fractale);
@@ -236,6 +241,7 @@ void BM_Contours2_Moteur(benchmark::State& state) {
 }
 
 void BM_Contours2_Main(benchmark::State& state) {
+    const UnCoeur coeur;
     const int fractale = static_cast<int>(state.range(0));
     Moteur mo(fractale);
     double feuilles = 0;
@@ -245,6 +251,10 @@ void BM_Contours2_Main(benchmark::State& state) {
 
 // Threads: range(0) threads (0: the engine's choice).
 void BM_Contours_Fils(benchmark::State& state) {
+    // A short run on one thread either way: the engine's choice against
+    // one thread is then the same code, and both on one core compare it.
+    std::optional<UnCoeur> coeur;
+    if (state.range(0) <= 1 && state.range(1) <= 6) coeur.emplace();
     Moteur mo(FERN);
     mo.traceur.filsContours = static_cast<int>(state.range(0));
     const int niveau = static_cast<int>(state.range(1));
@@ -255,6 +265,8 @@ void BM_Contours_Fils(benchmark::State& state) {
 
 // Fractal range(0), range(1) threads, tailleMin range(2) / 10.
 void BM_Contours2_Fils(benchmark::State& state) {
+    std::optional<UnCoeur> coeur;
+    if (state.range(1) <= 1 && state.range(2) >= 10) coeur.emplace();
     Moteur mo(static_cast<int>(state.range(0)));
     mo.traceur.filsContours = static_cast<int>(state.range(1));
     const float taille = static_cast<float>(state.range(2)) / 10.0f;
@@ -275,7 +287,7 @@ BENCHMARK(BM_Contours2_Fils)
         for (int f = 0; f < NB_FRACTALES; ++f)
             for (int fils : {0, 1, 2}) b->Args({f, fils, 10});
     })
-    ->MinTime(0.1)
+    ->MinTime(0.2)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Contours2_Fils)->Args({FERN, 1, 2})->Args({FERN, 2, 2})->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -361,8 +373,8 @@ int main(int argc, char** argv) {
     for (int f = 0; f < NB_FRACTALES; ++f) {
         const std::string base = "BM_Contours2_Fils/" + std::to_string(f) + "/";
         ligne("contours2 " + noms.fractales.noms[static_cast<std::size_t>(f)] + " 1.0",
-              base + "1/10/min_time:0.100/real_time", base + "2/10/min_time:0.100/real_time",
-              base + "0/10/min_time:0.100/real_time");
+              base + "1/10/min_time:0.200/real_time", base + "2/10/min_time:0.200/real_time",
+              base + "0/10/min_time:0.200/real_time");
     }
     ligne("contours2 fern 0.2", "BM_Contours2_Fils/10/1/2/iterations:1/real_time",
           "BM_Contours2_Fils/10/2/2/iterations:1/real_time", "");

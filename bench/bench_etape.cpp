@@ -20,6 +20,7 @@
 #include "RapportMedianes.h"
 #include "BoucleALaMain.h"
 #include "SurfaceBench.h"
+#include "UnCoeur.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ BoucleALaMain boucleDe(TraceurIFS& t) {
 }
 
 void BM_Etape(benchmark::State& state, int i) {
+    const UnCoeur coeur;
     Surface s;
     auto t = traceurSur(i, s);
     for (auto _ : state) {
@@ -59,6 +61,7 @@ void BM_Etape(benchmark::State& state, int i) {
 }
 
 void BM_Boucle(benchmark::State& state, int i) {
+    const UnCoeur coeur;
     Surface s;
     auto t = traceurSur(i, s);
     BoucleALaMain b = boucleDe(*t);

@@ -25,6 +25,7 @@
 #include "RapportMedianes.h"
 #include "BoucleALaMain.h"
 #include "SurfaceBench.h"
+#include "UnCoeur.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ std::vector<Transfo> transfosDe(const char* nom) {
 }
 
 void BM_Boucle(benchmark::State& state, const char* nom) {
+    const UnCoeur coeur;
     Surface s;
     // The frame step's baseline, in 1000 rounds of 1000 points.
     BoucleALaMain b;
@@ -66,6 +68,7 @@ TravailComptage travail(const char* nom, std::uint64_t points) {
 }
 
 void BM_Troncon(benchmark::State& state, const char* nom) {
+    const UnCoeur coeur;
     const TravailComptage t = travail(nom, POINTS);
     Comptes c;
     c.preparer(t.largeur, t.hauteur, t.mode);
@@ -110,7 +113,7 @@ int main(int argc, char** argv) {
     }
 
     RapportMedianes rapport;
-    rapport.executer(argc, argv, 9);
+    rapport.executer(argc, argv, 15);
 
     auto reel = [&](const std::string& n) {
         const auto it = rapport.medianes.find(n);
