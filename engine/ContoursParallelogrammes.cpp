@@ -37,6 +37,7 @@
 #include "engine/PinceauPartage.h"
 #include "engine/TraceurIFS.h"
 #include "model/Rapport.h"
+#include "model/SurSesLignes.h"
 #include "raster/Couleurs.h"
 
 namespace {
@@ -225,12 +226,8 @@ void TraceurIFS::tracerContours2Parallele_(Ecran& ecran, float tailleMin, int nb
     for (int i = 0; i < m; ++i)
         cartes[static_cast<std::size_t>(i)].chargerPoints(imagesParallelogramme[i].sommets.data(), 3);
     auto enfant = [&](const TacheContours2& parent, int i) {
-        RectVersParallelogramme& c = cartes[static_cast<std::size_t>(i)];
-        c.origine = &parent.q[0];
-        c.coin1 = &parent.q[1];
-        c.coin2 = &parent.q[2];
         TacheContours2 e;
-        c.projeter(e.q);
+        cartes[static_cast<std::size_t>(i)].projeterDans(parent.q[0], parent.q[1], parent.q[2], e.q);
         e.profondeur = parent.profondeur + 1;
         return e;
     };
@@ -280,20 +277,18 @@ void TraceurIFS::tracerContours2Parallele_(Ecran& ecran, float tailleMin, int nb
     });
     const int nbPoints = contour.nbPoints;
     // What each thread writes at every parallelogram, on cache lines of its
-    // own: made by the thread itself at its first task.
-    struct alignas(64) Fil {
-        std::vector<RectVersParallelogramme> cartes;
-        RectVersParallelogramme contour;
-        std::vector<PointPlan> image;
-        std::vector<PointPlan> pile;
+    // own (model/SurSesLignes.h); the maps and the contour are read only,
+    // shared.
+    struct alignas(LIGNE_DE_CACHE) Fil {
+        VecteurSurSesLignes<PointPlan> image;
+        VecteurSurSesLignes<PointPlan> pile;
     };
     std::vector<Fil> fils(static_cast<std::size_t>(nbFils));
+    const RectVersParallelogramme& leContour = rvpContour;
 
     equipe.executer(static_cast<std::int64_t>(aFaire.size()), [&](int fil, std::int64_t n) {
         Fil& f = fils[static_cast<std::size_t>(fil)];
         if (f.pile.empty()) {
-            f.cartes = cartes;
-            f.contour = rvpContour;
             f.image.resize(static_cast<std::size_t>(nbPoints));
             f.pile.resize(3 * (PROFONDEUR_MAX_CONTOURS2 + 1));
         }
@@ -303,21 +298,14 @@ void TraceurIFS::tracerContours2Parallele_(Ecran& ecran, float tailleMin, int nb
         auto descendre = [&](auto&& soi, const PointPlan* q, int profondeur) -> bool {
             const float taille = perimetre(q, 3);
             if (!(taille > tailleMin) || profondeur >= PROFONDEUR_MAX_CONTOURS2) {
-                f.contour.origine = &q[0];
-                f.contour.coin1 = &q[1];
-                f.contour.coin2 = &q[2];
-                f.contour.projeter(f.image.data());
+                leContour.projeterDans(q[0], q[1], q[2], f.image.data());
                 pinceau.polygone(f.image.data(), nbPoints, Couleurs::BLEU, true);
                 return equipe.polygone(fil, profondeur);
             }
             if (!equipe.continuer(fil)) return false;
             PointPlan* e = &f.pile[static_cast<std::size_t>(3 * profondeur)];
             for (int i = 0; i < m; ++i) {
-                RectVersParallelogramme& c = f.cartes[static_cast<std::size_t>(i)];
-                c.origine = &q[0];
-                c.coin1 = &q[1];
-                c.coin2 = &q[2];
-                c.projeter(e);
+                cartes[static_cast<std::size_t>(i)].projeterDans(q[0], q[1], q[2], e);
                 if (!soi(soi, e, profondeur + 1)) return false;
             }
             return true;

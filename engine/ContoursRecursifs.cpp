@@ -24,6 +24,7 @@
 #include "engine/EquipeTrace.h"
 #include "engine/PinceauPartage.h"
 #include "engine/TraceurIFS.h"
+#include "model/SurSesLignes.h"
 #include "raster/Couleurs.h"
 
 void TraceurIFS::commencerTrace_(double totalPolygones) {
@@ -162,9 +163,9 @@ void TraceurIFS::tracerContoursParallele_(Ecran& ecran, const PointPlan* points,
     const std::size_t n = static_cast<std::size_t>(nbPoints);
     // Each thread's images of every level and its choices, made by the
     // thread itself at its first task and kept for the next ones.
-    struct alignas(64) Brouillon {
-        std::vector<PointPlan> images;
-        std::vector<int> choix;
+    struct alignas(LIGNE_DE_CACHE) Brouillon {
+        VecteurSurSesLignes<PointPlan> images;
+        VecteurSurSesLignes<int> choix;
     };
     std::vector<Brouillon> brouillons(static_cast<std::size_t>(nbFils));
 

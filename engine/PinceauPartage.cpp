@@ -8,6 +8,7 @@
 void PinceauPartage::polygone(const PointPlan* points, int nbPoints, std::uint32_t couleur,
                               bool fermer) {
     if (nbPoints < 1) return;
+    if (!calque_.pret()) calque_.preparer();
     couleur_ = couleur;
     const auto n = static_cast<std::size_t>(nbPoints);
     if (ecran_.size() < n) ecran_.resize(n);

@@ -8,7 +8,15 @@ Calque::Calque(const Ecran& ecran)
       motsParLigne_((static_cast<std::size_t>(largeur) + 63) / 64),
       mots_(motsParLigne_ * static_cast<std::size_t>(hauteur), 0) {}
 
+Calque::Calque(const Ecran& ecran, Reservee)
+    : largeur(ecran.largeur > 0 && ecran.hauteur > 0 ? ecran.largeur : 0),
+      hauteur(ecran.largeur > 0 && ecran.hauteur > 0 ? ecran.hauteur : 0),
+      motsParLigne_((static_cast<std::size_t>(largeur) + 63) / 64) {
+    mots_.reserve(motsParLigne_ * static_cast<std::size_t>(hauteur));
+}
+
 void Calque::verser(Ecran& ecran, std::uint32_t couleur) {
+    if (!pret()) return;
     const std::uint32_t P = couleur | 0xFF000000u;
     for (int y = 0; y < hauteur; ++y) {
         std::uint64_t* mots = ligne(y);

@@ -43,16 +43,17 @@ void RectVersParallelogramme::chargerPoints(const PointPlan* source, int n) {
     }
 }
 
-void RectVersParallelogramme::projeter(PointPlan* sortie) const {
+void RectVersParallelogramme::projeterDans(const PointPlan& o, const PointPlan& c1,
+                                           const PointPlan& c2, PointPlan* sortie) const {
     // The corners are read again at every store, so that the rounding is
     // that of the four stores one after the other.
     for (int k = 0; k < nbPoints; ++k) {
         const PointPlan& p = points[static_cast<std::size_t>(k)];
         PointPlan& s = sortie[k];
-        s.x = (coin1->x - origine->x) * p.x + origine->x;
-        s.y = (coin1->y - origine->y) * p.x + origine->y;
-        s.x = (coin2->x - origine->x) * p.y + s.x;
-        s.y = (coin2->y - origine->y) * p.y + s.y;
+        s.x = (c1.x - o.x) * p.x + o.x;
+        s.y = (c1.y - o.y) * p.x + o.y;
+        s.x = (c2.x - o.x) * p.y + s.x;
+        s.y = (c2.y - o.y) * p.y + s.y;
     }
 }
 

@@ -25,7 +25,11 @@ public:
 
     // Writes the nbPoints stored points, carried into the target
     // parallelogram, into sortie (which must not hold the corners).
-    void projeter(PointPlan* sortie) const;
+    void projeter(PointPlan* sortie) const { projeterDans(*origine, *coin1, *coin2, sortie); }
+    // The same into the parallelogram (o, c1, c2), the members untouched:
+    // threads can share one object.
+    void projeterDans(const PointPlan& o, const PointPlan& c1, const PointPlan& c2,
+                      PointPlan* sortie) const;
 };
 
 // Length of the closed polygon through the n points, closing side first,
