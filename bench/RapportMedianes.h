@@ -23,12 +23,15 @@ public:
 
     // Keyed by the run's full name (e.g. "etape/fern", "BM_X/12/iterations:1").
     std::map<std::string, Temps> medianes;
+    // The medians of each run's user counters, by run and counter name.
+    std::map<std::string, std::map<std::string, double>> compteurs;
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
             if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
             const double s = 1.0 / benchmark::GetTimeUnitMultiplier(r.time_unit);
             medianes[r.run_name.str()] = {r.GetAdjustedRealTime() * s, r.GetAdjustedCPUTime() * s};
+            for (const auto& [nom, c] : r.counters) compteurs[r.run_name.str()][nom] = c.value;
         }
         ConsoleReporter::ReportRuns(runs);
     }

@@ -10,15 +10,17 @@
 // engine's own overhead. Before timing, each baseline's pixels are compared
 // with the engine's. Ratios (engine / baseline, medians) are printed last.
 // Those comparisons hold the engine to one thread. Then the threads, in real
-// time: tracerContours on "fern" at level 12 and tracerContours2 at the
-// smallest size (1.0) on every fractal, 1 thread against 2, and the engine's
-// own choice (0) against 1 thread for the short runs it keeps on one; and
-// one long tracerContours2 (fern at 0.2).
+// time, each comparison run in alternation within one benchmark: 1 thread
+// against 2 on tracerContours "fern" level 12 and long tracerContours2
+// runs ("fern" at 0.2 and 0.1; "dragon" at 1.0, the longest built-in at the
+// smallest size, for reference), and the engine's own choice against 1
+// thread for the short runs it keeps on one (every fractal at 1.0).
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -41,6 +43,7 @@ namespace {
 
 constexpr int FERN = 10;
 constexpr int FRACTINT = 4;
+constexpr int DRAGON = 3;
 
 
 // Progress that is followed but never cancelled, as in the program.
@@ -249,28 +252,48 @@ void BM_Contours2_Main(benchmark::State& state) {
     state.counters["feuilles/s"] = benchmark::Counter(feuilles, benchmark::Counter::kIsRate);
 }
 
-// Threads: range(0) threads (0: the engine's choice).
-void BM_Contours_Fils(benchmark::State& state) {
-    // A short run on one thread either way: the engine's choice against
-    // one thread is then the same code, and both on one core compare it.
+// Two settings of filsContours (range(1) and range(2); 0: the engine's
+// choice) on fractal range(0), run in turn, run after run, in one
+// benchmark: both meet the same drifts of a shared machine, and the ratio
+// of their total times is the comparison. range(3): the level, or for
+// contours2 the minimum size in tenths.
+template <bool Contours2>
+void BM_Paire(benchmark::State& state) {
+    const int a = static_cast<int>(state.range(1)), b = static_cast<int>(state.range(2));
+    // Runs kept on one thread either way: the same code on both sides, on
+    // the same core.
     std::optional<UnCoeur> coeur;
-    if (state.range(0) <= 1 && state.range(1) <= 6) coeur.emplace();
-    Moteur mo(FERN);
-    mo.traceur.filsContours = static_cast<int>(state.range(0));
-    const int niveau = static_cast<int>(state.range(1));
-    for (auto _ : state)
-        mo.traceur.tracerContours(mo.surface.ecran, mo.traceur.contour.points.get(), mo.traceur.contour.nbPoints,
-                                  niveau);
-}
-
-// Fractal range(0), range(1) threads, tailleMin range(2) / 10.
-void BM_Contours2_Fils(benchmark::State& state) {
-    std::optional<UnCoeur> coeur;
-    if (state.range(1) <= 1 && state.range(2) >= 10) coeur.emplace();
-    Moteur mo(static_cast<int>(state.range(0)));
-    mo.traceur.filsContours = static_cast<int>(state.range(1));
-    const float taille = static_cast<float>(state.range(2)) / 10.0f;
-    for (auto _ : state) mo.traceur.tracerContours2(mo.surface.ecran, taille);
+    if (a <= 1 && b <= 1) coeur.emplace();
+    Moteur ma(static_cast<int>(state.range(0))), mb(static_cast<int>(state.range(0)));
+    ma.traceur.filsContours = a;
+    mb.traceur.filsContours = b;
+    const int parametre = static_cast<int>(state.range(3));
+    auto tracer = [&](Moteur& m) {
+        if constexpr (Contours2)
+            m.traceur.tracerContours2(m.surface.ecran, static_cast<float>(parametre) / 10.0f);
+        else
+            m.traceur.tracerContours(m.surface.ecran, m.traceur.contour.points.get(), m.traceur.contour.nbPoints,
+                                     parametre);
+    };
+    using Horloge = std::chrono::steady_clock;
+    std::chrono::duration<double, std::milli> ta{0}, tb{0};
+    bool aDAbord = true;  // the order alternates too: the second may find warm caches
+    for (auto _ : state) {
+        Moteur& premier = aDAbord ? ma : mb;
+        Moteur& second = aDAbord ? mb : ma;
+        const auto t0 = Horloge::now();
+        tracer(premier);
+        const auto t1 = Horloge::now();
+        tracer(second);
+        const auto t2 = Horloge::now();
+        (aDAbord ? ta : tb) += t1 - t0;
+        (aDAbord ? tb : ta) += t2 - t1;
+        aDAbord = !aDAbord;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["a_ms"] = ta.count() / n;
+    state.counters["b_ms"] = tb.count() / n;
+    state.counters["a/b"] = ta.count() / tb.count();
 }
 
 constexpr int NB_FRACTALES = 14;
@@ -280,18 +303,18 @@ BENCHMARK(BM_Contours_Main)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Contours_Moteur)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Contours2_Moteur)->Arg(FERN)->Arg(FRACTINT)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Contours2_Main)->Arg(FERN)->Arg(FRACTINT)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Contours_Fils)->Args({1, 12})->Args({2, 12})->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Contours_Fils)->Args({0, 6})->Args({1, 6})->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Contours2_Fils)
+// {fractal, threads a, threads b, level or size}
+BENCHMARK_TEMPLATE(BM_Paire, false)->Args({FERN, 1, 2, 12})->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Paire, false)->Args({FERN, 0, 1, 6})->MinTime(0.2)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_Paire, true)->Args({FERN, 1, 2, 2})->MinTime(0.3)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Paire, true)->Args({FERN, 1, 2, 1})->Iterations(4)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Paire, true)->Args({DRAGON, 1, 2, 10})->MinTime(0.2)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_Paire, true)
     ->Apply([](benchmark::internal::Benchmark* b) {
-        for (int f = 0; f < NB_FRACTALES; ++f)
-            for (int fils : {0, 1, 2}) b->Args({f, fils, 10});
+        for (int f = 0; f < NB_FRACTALES; ++f) b->Args({f, 0, 1, 10});
     })
     ->MinTime(0.2)
-    ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Contours2_Fils)->Args({FERN, 1, 2})->Args({FERN, 2, 2})->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-
 
 }  // namespace
 
@@ -348,36 +371,30 @@ int main(int argc, char** argv) {
         std::printf("  tracerContours fern niveau 12: CPU %.1f ms, reel %.1f ms\n", f12->second.cpu * 1e3,
                     f12->second.reel * 1e3);
 
-    // Threads, real time: 1 thread / 2 threads (the gain), and the engine's
-    // own choice / 1 thread (its cost on runs it keeps on one thread).
-    auto reel = [&](const std::string& nom) {
-        const auto it = rapport.medianes.find(nom);
-        return it == rapport.medianes.end() ? -1.0 : it->second.reel * 1e3;
+    // Threads, in real time, each pair measured in turn: 1 thread / 2
+    // threads (the gain), then the engine's own choice / 1 thread (its cost
+    // on the runs it keeps on one thread).
+    auto paire = [&](const std::string& nom, const std::string& run) {
+        const auto it = rapport.compteurs.find(run);
+        if (it == rapport.compteurs.end()) return;
+        const auto& c = it->second;
+        const auto v = [&](const char* k) {
+            const auto j = c.find(k);
+            return j == c.end() ? -1.0 : j->second;
+        };
+        std::printf("  %-28s %10.3f %10.3f   %5.2f\n", nom.c_str(), v("a_ms"), v("b_ms"), v("a/b"));
     };
-    std::printf("\nfils (temps reel, ms): 1 fil, 2 fils, 1/2; choix du moteur, 0/1\n");
-    auto ligne = [&](const std::string& nom, const std::string& un, const std::string& deux,
-                     const std::string& choix) {
-        const double a = reel(un), b = reel(deux), c = choix.empty() ? -1.0 : reel(choix);
-        if (a <= 0 || b <= 0) return;
-        std::printf("  %-26s %9.3f %9.3f %5.2f", nom.c_str(), a, b, a / b);
-        if (c > 0) std::printf("   %9.3f %5.2f", c, c / a);
-        std::printf("\n");
-    };
-    ligne("tracerContours fern 12", "BM_Contours_Fils/1/12/iterations:1/real_time",
-          "BM_Contours_Fils/2/12/iterations:1/real_time", "");
-    {
-        const double c = reel("BM_Contours_Fils/0/6/real_time"), a = reel("BM_Contours_Fils/1/6/real_time");
-        if (a > 0 && c > 0) std::printf("  %-26s %9.3f %9s %5s   %9.3f %5.2f\n", "tracerContours fern 6", a, "", "", c, c / a);
-    }
+    std::printf("\nfils, medianes (ms): 1 fil, 2 fils, 1/2 (cible >= 1.7 pour les longs)\n");
+    paire("tracerContours fern 12", "BM_Paire<false>/10/1/2/12/iterations:2");
+    paire("contours2 fern 0.2", "BM_Paire<true>/10/1/2/2/min_time:0.300");
+    paire("contours2 fern 0.1", "BM_Paire<true>/10/1/2/1/iterations:4");
+    paire("contours2 dragon 1.0 (court)", "BM_Paire<true>/3/1/2/10/min_time:0.200");
+    std::printf("\nchoix du moteur, medianes (ms): choix, 1 fil, choix/1 (cible <= 1.05)\n");
+    paire("tracerContours fern 6", "BM_Paire<false>/10/0/1/6/min_time:0.200");
     TraceurIFS noms;
-    for (int f = 0; f < NB_FRACTALES; ++f) {
-        const std::string base = "BM_Contours2_Fils/" + std::to_string(f) + "/";
-        ligne("contours2 " + noms.fractales.noms[static_cast<std::size_t>(f)] + " 1.0",
-              base + "1/10/min_time:0.200/real_time", base + "2/10/min_time:0.200/real_time",
-              base + "0/10/min_time:0.200/real_time");
-    }
-    ligne("contours2 fern 0.2", "BM_Contours2_Fils/10/1/2/iterations:1/real_time",
-          "BM_Contours2_Fils/10/2/2/iterations:1/real_time", "");
+    for (int f = 0; f < NB_FRACTALES; ++f)
+        paire("contours2 " + noms.fractales.noms[static_cast<std::size_t>(f)] + " 1.0",
+              "BM_Paire<true>/" + std::to_string(f) + "/0/1/10/min_time:0.200");
     benchmark::Shutdown();
     return 0;
 }
