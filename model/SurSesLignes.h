@@ -24,9 +24,7 @@ struct SurSesLignes {
         if (n > static_cast<std::size_t>(-1) / sizeof(T) - LIGNE_DE_CACHE) throw std::bad_array_new_length();
         return static_cast<T*>(::operator new(arrondi(n), std::align_val_t{LIGNE_DE_CACHE}));
     }
-    void deallocate(T* p, std::size_t n) noexcept {
-        ::operator delete(p, arrondi(n), std::align_val_t{LIGNE_DE_CACHE});
-    }
+    void deallocate(T* p, std::size_t) noexcept { ::operator delete(p, std::align_val_t{LIGNE_DE_CACHE}); }
 
     template <class U>
     bool operator==(const SurSesLignes<U>&) const noexcept {
