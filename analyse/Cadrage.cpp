@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "model/Hasard.h"
 #include "model/Rapport.h"
 #include "model/Transformations.h"
 
@@ -17,12 +18,7 @@ namespace {
 // not move the drawing's sequence.
 class Generateur {
 public:
-    std::int32_t tirer() noexcept {
-        etat_ ^= etat_ >> 12;
-        etat_ ^= etat_ << 25;
-        etat_ ^= etat_ >> 27;
-        return static_cast<std::int32_t>((etat_ * 0x2545F4914F6CDD1DULL) >> 33);
-    }
+    std::int32_t tirer() noexcept { return tirage31Bits(etat_); }
 
 private:
     std::uint64_t etat_ = 0xD1B54A32D192ED03ULL;

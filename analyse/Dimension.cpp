@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "analyse/Contraction.h"
+#include "model/Hasard.h"
 
 // Sections: the similarity dimension, box counting (weights, the orbit, the
 // grids, the fit).
@@ -86,11 +87,8 @@ ComptageBoites::ComptageBoites(std::vector<Transfo> transfos) : transfos_(std::m
 }
 
 double ComptageBoites::tirer() noexcept {
-    // xorshift64*, top 53 bits: uniform in [0, 1).
-    hasard_ ^= hasard_ >> 12;
-    hasard_ ^= hasard_ << 25;
-    hasard_ ^= hasard_ >> 27;
-    return static_cast<double>((hasard_ * 0x2545F4914F6CDD1DULL) >> 11) * 0x1.0p-53;
+    // Top 53 bits: uniform in [0, 1).
+    return static_cast<double>(xorshift64Etoile(hasard_) >> 11) * 0x1.0p-53;
 }
 
 void ComptageBoites::jouer(int n) {

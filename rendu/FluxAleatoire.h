@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "model/Hasard.h"
+
 // The renderer's pseudo-random source: one independent stream per chunk of
 // points, so that a chunk draws the same values whichever thread runs it.
 // Values 0 .. 2^31 - 1, like the window's source (model/Hasard.h), which
@@ -20,12 +22,7 @@ public:
     }
 
     // Next value of the stream (xorshift64*, as the window's source).
-    std::int32_t tirer() noexcept {
-        etat_ ^= etat_ >> 12;
-        etat_ ^= etat_ << 25;
-        etat_ ^= etat_ >> 27;
-        return static_cast<std::int32_t>((etat_ * 0x2545F4914F6CDD1DULL) >> 33);
-    }
+    std::int32_t tirer() noexcept { return tirage31Bits(etat_); }
 
 private:
     std::uint64_t etat_;
