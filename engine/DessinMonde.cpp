@@ -25,29 +25,11 @@ void TraceurIFS::tracerPolygone(Ecran& ecran, const PointPlan* points, int nbPoi
     if (tamponEcran_.size() < n) tamponEcran_.resize(n);
     PointPlan* s = tamponEcran_.data();
     zoom.versEcranDans(points, nbPoints, s);
-
-    // Usual case: every vertex fits an int, so each is truncated once and
-    // the sides go straight to tracerSegment.
-    bool tousDansInt = true;
-    for (int k = 0; k < nbPoints; ++k)
-        tousDansInt &= tientDansInt(s[k].x) & tientDansInt(s[k].y);
-    if (!tousDansInt) {
-        for (int k = 0; k + 1 < nbPoints; ++k) tracerCote(ecran, s[k], s[k + 1], couleur);
-        if (fermer) tracerCote(ecran, s[nbPoints - 1], s[0], couleur);
-        return;
-    }
     if (tamponPixels_.size() < 2 * n) tamponPixels_.resize(2 * n);
-    int* const p = tamponPixels_.data();
-    for (int k = 0; k < nbPoints; ++k) {
-        p[2 * k] = static_cast<int>(s[k].x);
-        p[2 * k + 1] = static_cast<int>(s[k].y);
-    }
-    for (int k = 0; k + 1 < nbPoints; ++k)
-        tracerSegment(ecran, p[2 * k], p[2 * k + 1], p[2 * k + 2], p[2 * k + 3], couleur);
-    if (fermer) {
-        const int d = 2 * (nbPoints - 1);
-        tracerSegment(ecran, p[d], p[d + 1], p[0], p[1], couleur);
-    }
+    tracerCotes(
+        s, nbPoints, fermer, tamponPixels_.data(),
+        [&](int x1, int y1, int x2, int y2) { tracerSegment(ecran, x1, y1, x2, y2, couleur); },
+        [&](const PointPlan& a, const PointPlan& b) { tracerCote(ecran, a, b, couleur); });
 }
 
 void TraceurIFS::tracerReperes(Ecran& ecran, const PointPlan* points, int nbPoints) {

@@ -35,3 +35,29 @@ inline void tracerCoteCalque(Calque& calque, const PointPlan& a, const PointPlan
     else
         tracerCoteLointainCalque(calque, a, b);
 }
+
+// The sides of the polygon through the n screen points s, closed when
+// fermer. Usual case, every vertex fits an int: each is truncated once, into
+// pixels (room for 2n ints), and the sides go to segment(x1, y1, x2, y2);
+// otherwise every side goes to cote(a, b), tracerCote or its layer's twin.
+// One walk for the window's polygons and for a tracing thread's.
+template <class Segment, class Cote>
+inline void tracerCotes(const PointPlan* s, int n, bool fermer, int* pixels, Segment segment, Cote cote) {
+    bool tousDansInt = true;
+    for (int k = 0; k < n; ++k) tousDansInt &= tientDansInt(s[k].x) & tientDansInt(s[k].y);
+    if (!tousDansInt) {
+        for (int k = 0; k + 1 < n; ++k) cote(s[k], s[k + 1]);
+        if (fermer) cote(s[n - 1], s[0]);
+        return;
+    }
+    for (int k = 0; k < n; ++k) {
+        pixels[2 * k] = static_cast<int>(s[k].x);
+        pixels[2 * k + 1] = static_cast<int>(s[k].y);
+    }
+    for (int k = 0; k + 1 < n; ++k)
+        segment(pixels[2 * k], pixels[2 * k + 1], pixels[2 * k + 2], pixels[2 * k + 3]);
+    if (fermer) {
+        const int d = 2 * (n - 1);
+        segment(pixels[d], pixels[d + 1], pixels[0], pixels[1]);
+    }
+}
