@@ -27,6 +27,7 @@ public:
     int largeur = 0;
     int hauteur = 0;
     std::uint64_t* ligne(int y) { return &mots_[static_cast<std::size_t>(y) * motsParLigne_]; }
+    std::size_t motsParLigne() const { return motsParLigne_; }
 
     // Writes couleur | 0xFF000000 into ecran (of the layer's size) at every
     // set pixel, and clears the layer. Nothing on a layer not yet prepared.

@@ -1,5 +1,6 @@
 #include "raster/TracerSegment.h"
 
+#include <cstddef>
 #include <utility>
 
 // Sections: clipping arithmetic, the clip (out of line: most segments
@@ -98,9 +99,12 @@ struct SurEcran {
     std::uint32_t* ligne(int y) const { return lignes[y]; }
     void ecrire(std::uint32_t* l, int x) const { l[x] = P; }
 };
+// The layer's start and stride in locals: read through the Calque, they
+// would be loaded again after every word written.
 struct SurCalque {
-    Calque& calque;
-    std::uint64_t* ligne(int y) const { return calque.ligne(y); }
+    std::uint64_t* mots;
+    std::size_t pas;
+    std::uint64_t* ligne(int y) const { return mots + static_cast<std::size_t>(y) * pas; }
     void ecrire(std::uint64_t* l, int x) const { l[x >> 6] |= std::uint64_t{1} << (x & 63); }
 };
 
@@ -162,5 +166,6 @@ void tracerSegment(Ecran& ecran, int x1, int y1, int x2, int y2, std::uint32_t c
 }
 
 void tracerSegmentCalque(Calque& calque, int x1, int y1, int x2, int y2) {
-    marcher(SurCalque{calque}, calque.largeur, calque.hauteur, x1, y1, x2, y2);
+    if (calque.largeur <= 0 || calque.hauteur <= 0) return;
+    marcher(SurCalque{calque.ligne(0), calque.motsParLigne()}, calque.largeur, calque.hauteur, x1, y1, x2, y2);
 }
