@@ -1,16 +1,8 @@
 #include "analyse/AnalyseIFS.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "analyse/Contraction.h"
-
-namespace {
-bool memesBits(const std::vector<Transfo>& u, const std::vector<Transfo>& v) {
-    return u.size() == v.size() &&
-           (u.empty() || std::memcmp(u.data(), v.data(), u.size() * sizeof(Transfo)) == 0);
-}
-}  // namespace
 
 bool AnalyseIFS::observer(const std::vector<Transfo>& transfos) {
     if (vu_ && memesBits(transfos, transfos_)) return false;

@@ -1,26 +1,10 @@
 #include "fichiers/ChargementIFS.h"
 
 #include <cctype>
-#include <cstring>
 #include <memory>
 #include <unordered_map>
 
 namespace {
-
-bool memesBits(double u, double v) { return std::memcmp(&u, &v, sizeof u) == 0; }
-
-bool memesTransfos(const std::vector<Transfo>& u, const std::vector<Transfo>& v) {
-    if (u.size() != v.size()) return false;
-    for (std::size_t i = 0; i < u.size(); ++i) {
-        const Transfo& s = u[i];
-        const Transfo& t = v[i];
-        if (!(memesBits(s.a, t.a) && memesBits(s.b, t.b) && memesBits(s.c, t.c) &&
-              memesBits(s.d, t.d) && memesBits(s.e, t.e) && memesBits(s.f, t.f) &&
-              memesBits(s.p, t.p)))
-            return false;
-    }
-    return true;
-}
 
 bool memeFenetre(const Fenetre& u, const Fenetre& v) {
     return u.xmin == v.xmin && u.xmax == v.xmax && u.ymin == v.ymin && u.ymax == v.ymax;
@@ -58,7 +42,7 @@ BilanChargement chargerEntrees(FractalesCollection& c, const std::vector<EntreeI
             // A file saved with the window only of the entries that were
             // shown: an unsaved window is no difference.
             const bool identique =
-                memesTransfos(c.ifs[j]->transfos, e.transfos) &&
+                memesBits(c.ifs[j]->transfos, e.transfos) &&
                 (!e.fenetreConnue || memeFenetre(c.fenetres[j], e.fenetre));
             if (!identique) {
                 c.remplacer(j, transformations(e.transfos), fenetre);

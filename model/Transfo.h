@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstring>
+#include <vector>
+
 #include "model/PointPlan.h"
 
 // One affine map of the plane with its weight:
@@ -13,3 +16,12 @@ struct Transfo {
         return PointPlan((a * q.x + b * q.y) + e, (c * q.x + d * q.y) + f);
     }
 };
+
+// Bit for bit: -0.0 is not 0.0, and a NaN is itself. What an edit, an undo
+// step or a reload must keep exactly.
+inline bool memesBits(const Transfo& u, const Transfo& v) noexcept {
+    return std::memcmp(&u, &v, sizeof(Transfo)) == 0;
+}
+inline bool memesBits(const std::vector<Transfo>& u, const std::vector<Transfo>& v) noexcept {
+    return u.size() == v.size() && (u.empty() || std::memcmp(u.data(), v.data(), u.size() * sizeof(Transfo)) == 0);
+}

@@ -3,7 +3,6 @@
 // Sections: applying a map set; the edits of one entry; creating an entry.
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -68,7 +67,7 @@ EtapeIFS::EtapeIFS(std::uint64_t id, std::vector<Transfo> avant, std::vector<Tra
     setText(texte);
     if (avant.size() == apres.size()) {
         for (std::size_t i = 0; i < avant.size(); ++i)
-            if (std::memcmp(&avant[i], &apres[i], sizeof(Transfo)) != 0)
+            if (!memesBits(avant[i], apres[i]))
                 modifs_.push_back({i, avant[i], apres[i]});
     } else {
         avant_ = std::move(avant);

@@ -31,11 +31,6 @@ double& champ(Transfo& t, int colonne) {
     return *champs[colonne];
 }
 
-bool memesBits(const std::vector<Transfo>& u, const std::vector<Transfo>& v) {
-    return u.size() == v.size() &&
-           (u.empty() || std::memcmp(u.data(), v.data(), u.size() * sizeof(Transfo)) == 0);
-}
-
 // The current entry's identifier, or 0 without an engine.
 std::uint64_t idCourant(const TraceurIFS& t) {
     const FractalesCollection& f = t.fractales;

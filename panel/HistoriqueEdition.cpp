@@ -1,6 +1,5 @@
 #include "panel/HistoriqueEdition.h"
 
-#include <cstring>
 #include <unordered_set>
 
 #include <QUndoStack>
@@ -91,9 +90,7 @@ void HistoriqueEdition::finGlisser() {
     std::vector<Transfo> apres = t->fractales.ifs[static_cast<std::size_t>(i)]->transfos;
     // Bit for bit: a drag that refitted nothing (a flat reference box, an
     // index out of range) is no step.
-    const bool change = apres.size() != avantGlisser_.size() ||
-                        std::memcmp(apres.data(), avantGlisser_.data(), apres.size() * sizeof(Transfo)) != 0;
-    if (!change) return;
+    if (memesBits(apres, avantGlisser_)) return;
     pileCreation_ = nullptr;
     occupe_ = true;
     pile(idGlisser_)->push(new EtapeGlisser(idGlisser_, std::move(avantGlisser_), std::move(apres), numGlisser_));

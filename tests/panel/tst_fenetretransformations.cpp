@@ -2,7 +2,6 @@
 // bit; the Transformations window editing the engine, following a drag and
 // the fractal; a new fractal; maps that no longer contract.
 
-#include <cstring>
 #include <vector>
 
 #include <QAction>
@@ -22,12 +21,6 @@
 #include "panel/TfrmQuilvane.h"
 #include "platform/ChampTexte.h"
 #include "platform/SpinEdit.h"
-
-namespace {
-bool memesBits(const std::vector<Transfo>& u, const std::vector<Transfo>& v) {
-    return u.size() == v.size() && std::memcmp(u.data(), v.data(), u.size() * sizeof(Transfo)) == 0;
-}
-}  // namespace
 
 class TstFenetreTransformations : public QObject {
     Q_OBJECT
