@@ -36,14 +36,6 @@ std::vector<Transfo> poidsNormalises(const std::vector<Transfo>& transfos) {
     return r;
 }
 
-std::string texteExact(double v) {
-    if (std::isnan(v)) return "nan";
-    if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
-    char tampon[64];
-    const auto res = std::to_chars(tampon, tampon + sizeof tampon, v);
-    return std::string(tampon, res.ptr);
-}
-
 bool lireNombre(const std::string& texte, double& v) {
     std::size_t debut = texte.find_first_not_of(" \t");
     std::size_t fin = texte.find_last_not_of(" \t");

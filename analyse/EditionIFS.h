@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "model/TexteExact.h"
 #include "model/Transfo.h"
 
 // Edits of a map set that the Transformations window offers, as plain
@@ -23,10 +24,6 @@ std::vector<Transfo> avecCopie(const std::vector<Transfo>& transfos, int i, cons
 // The weights scaled to sum 1; equal weights when they sum to 0 or to
 // something that is not a finite positive number.
 std::vector<Transfo> poidsNormalises(const std::vector<Transfo>& transfos);
-
-// A number written in the shortest form that reads back to the same double
-// (std::to_chars); "nan", "inf" and "-inf" for the others.
-std::string texteExact(double v);
 
 // Reads a whole text as a finite double (std::from_chars, general form,
 // surrounding spaces and a decimal comma allowed); false when it is not one.

@@ -28,6 +28,7 @@
 #include "fichiers/EcrivainIFS.h"
 #include "fichiers/LecteurIFS.h"
 #include "model/FractalesCollection.h"
+#include "model/TexteExact.h"
 #include "platform/ImagePng.h"
 #include "rendu/Rendu.h"
 
@@ -414,11 +415,7 @@ QString texteOptions(const OptionsRendu& o, std::uint64_t points, const Fenetre&
                     .arg(o.densite ? QStringLiteral("density") : QStringLiteral("flat"));
     if (o.couleurParTransfo) t += QStringLiteral(" --colour maps");
     t += QStringLiteral(" --supersample %1 --window").arg(o.surechantillonnage);
-    for (double v : {f.xmin, f.xmax, f.ymin, f.ymax}) {
-        char tampon[32];
-        const auto r = std::to_chars(tampon, tampon + sizeof tampon, v);
-        t += QLatin1Char(' ') + QString::fromLatin1(tampon, static_cast<int>(r.ptr - tampon));
-    }
+    for (double v : {f.xmin, f.xmax, f.ymin, f.ymax}) t += QLatin1Char(' ') + QString::fromStdString(texteExact(v));
     return t;
 }
 

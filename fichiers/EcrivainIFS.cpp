@@ -1,17 +1,10 @@
 #include "fichiers/EcrivainIFS.h"
 
-#include <charconv>
 
 #include "fichiers/FormatIFS.h"
+#include "model/TexteExact.h"
 
 namespace {
-
-// The shortest text that from_chars reads back as the same double (-0 too).
-void ajouterNombre(std::string& s, double v) {
-    char tampon[32];
-    const auto r = std::to_chars(tampon, tampon + sizeof tampon, v);
-    s.append(tampon, r.ptr);
-}
 
 // A name the reader takes as it is: forbidden bytes become '_', an empty
 // name becomes "sans-nom", at most LETTRES_NOM_MAX letters.
@@ -43,7 +36,7 @@ std::string ecrireIFS(const std::vector<EntreeIFS>& entrees) {
             s += MARQUE_FENETRE;
             for (double v : {e.fenetre.xmin, e.fenetre.xmax, e.fenetre.ymin, e.fenetre.ymax}) {
                 s += ' ';
-                ajouterNombre(s, v);
+                s += texteExact(v);
             }
             s += '\n';
         }
@@ -51,7 +44,7 @@ std::string ecrireIFS(const std::vector<EntreeIFS>& entrees) {
             s += ' ';
             for (double v : {t.a, t.b, t.c, t.d, t.e, t.f, t.p}) {
                 s += ' ';
-                ajouterNombre(s, v);
+                s += texteExact(v);
             }
             s += '\n';
         }

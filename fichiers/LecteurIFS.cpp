@@ -11,16 +11,11 @@
 #include <system_error>
 
 #include "fichiers/FormatIFS.h"
+#include "model/TexteExact.h"
 
 namespace {
 
 // --- messages ------------------------------------------------------------------
-
-std::string enTexte(double v) {
-    char tampon[32];
-    const auto r = std::to_chars(tampon, tampon + sizeof tampon, v);
-    return std::string(tampon, r.ptr);
-}
 
 // What the user sees of a token: at most 20 bytes, never a cut UTF-8 letter.
 std::string extrait(std::string_view s) {
@@ -137,7 +132,7 @@ void normaliserPoids(std::vector<Transfo>& ts, std::vector<std::string>& changem
     }
     if (std::abs(somme - 1) > TOLERANCE_SOMME) {
         for (Transfo& t : ts) t.p /= somme;
-        changements.push_back("poids ramenés à une somme de 1 (somme lue : " + enTexte(somme) + ")");
+        changements.push_back("poids ramenés à une somme de 1 (somme lue : " + texteExact(somme) + ")");
     }
 }
 

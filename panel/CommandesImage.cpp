@@ -4,7 +4,6 @@
 // that carries the current fractal (its maps, and the view as its window),
 // so that opening the picture brings the same fractal back.
 
-#include <charconv>
 
 #include <QAction>
 #include <QApplication>
@@ -17,6 +16,7 @@
 #include "fichiers/EcrivainIFS.h"
 #include "fichiers/EntreeIFS.h"
 #include "model/Rapport.h"
+#include "model/TexteExact.h"
 #include "panel/CommandesFichier.h"
 #include "panel/MenuPrincipal.h"
 #include "panel/TfrmQuilvane.h"
@@ -51,11 +51,7 @@ QString choisirCible() {
     return d.selectedFiles().front();
 }
 
-QString nombre(double v) {
-    char tampon[32];
-    const auto r = std::to_chars(tampon, tampon + sizeof tampon, v);
-    return QString::fromLatin1(tampon, static_cast<int>(r.ptr - tampon));
-}
+QString nombre(double v) { return QString::fromStdString(texteExact(v)); }
 
 void exporterImage() {
     if (Form1 == nullptr || !Form1->bitmap || !Form1->traceur) return;
