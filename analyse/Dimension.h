@@ -45,9 +45,6 @@ public:
     // good once the orbit has left every bound.
     EstimationDimension estimation() const;
 
-    long points() const { return points_; }
-    // The orbit went non-finite or ever further: there is nothing to measure.
-    bool diverge() const { return diverge_; }
     // Every grid is dense: more points would change nothing.
     bool termine() const;
 
@@ -59,7 +56,7 @@ private:
     std::uint64_t hasard_ = 0x2545F4914F6CDD1DULL;
     double x_ = 0.0, y_ = 0.0;
     bool cadre_ = false;  // the bounding square is known
-    bool diverge_ = false;
+    bool diverge_ = false;  // the orbit went non-finite or ever further
     double x0_ = 0.0, y0_ = 0.0, cote_ = 0.0;
     std::vector<double> premiers_;  // the points that fix the square, x y pairs
     std::vector<std::uint64_t> grilles_[NIVEAUX];

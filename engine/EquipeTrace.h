@@ -57,7 +57,6 @@ public:
 
     // Stops every thread at its next polygon.
     void arreter() { arret_.store(true, std::memory_order_relaxed); }
-    bool arretee() const { return arret_.load(std::memory_order_relaxed); }
     // True when rapport asked to stop (the user cancelled).
     bool annulee() const { return annulee_; }
 
