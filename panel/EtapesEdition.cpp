@@ -45,11 +45,7 @@ bool appliquerTransfos(TraceurIFS& t, std::uint64_t id, const std::vector<Transf
     t.pointsActifs = true;
     // The orbit starts again as after a change of fractal, so that no point
     // of the attractor left behind lands on the cleared surface.
-    t.point = PointPlan(0.0, 0.0);
-    for (int k = 0; k < 10; ++k) {
-        ts.choisirAuHasard();
-        t.point = ts.image(t.point);
-    }
+    t.repartirDeLOrigine();
     if (t.modeEdition && t.numTransfo >= 0 && t.numTransfo < ts.nb) {
         const Transfo& m = ts.transfos[static_cast<std::size_t>(t.numTransfo)];
         for (std::size_t k = 0; k < 3; ++k)
