@@ -1,4 +1,5 @@
 #include "app/CommandeRendu.h"
+#include "app/LigneCommande.h"
 
 // Sections: output on the terminal, sizes and numbers, reading the
 // arguments, the fractal to render, the help, progress, the command.
@@ -20,15 +21,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QLibraryInfo>
 #include <QRegularExpression>
-#include <QTranslator>
 
 #include "analyse/Cadrage.h"
 #include "fichiers/EcrivainIFS.h"
 #include "fichiers/LecteurIFS.h"
 #include "model/FractalesCollection.h"
 #include "model/TexteExact.h"
+#include "platform/Application.h"
 #include "platform/ImagePng.h"
 #include "rendu/Rendu.h"
 
@@ -36,20 +36,14 @@ namespace {
 
 // --- output on the terminal ---------------------------------------------------------
 
-void ecrire(std::FILE* flux, const QString& texte) {
-    const QByteArray octets = texte.toUtf8();
-    std::fwrite(octets.constData(), 1, static_cast<std::size_t>(octets.size()), flux);
-    std::fflush(flux);
-}
-
 constexpr int STATUT_ECHEC = 1;
 constexpr int STATUT_USAGE = 2;
 constexpr int STATUT_INTERROMPU = 130;  // the shell's code for Ctrl+C
 
 // One line on stderr; the status to end with.
 int echouer(int statut, const QString& texte) {
-    ecrire(stderr, QStringLiteral("quilvane render : %1\n").arg(texte));
-    if (statut == STATUT_USAGE) ecrire(stderr, QStringLiteral("Essayez « quilvane render --help ».\n"));
+    ecrireTerminal(stderr, QStringLiteral("quilvane render : %1\n").arg(texte));
+    if (statut == STATUT_USAGE) ecrireTerminal(stderr, QStringLiteral("Essayez « quilvane render --help ».\n"));
     return statut;
 }
 
@@ -234,21 +228,6 @@ struct Fractale {
     std::optional<Fenetre> fenetre;  // none: to be framed
 };
 
-// A file read whole (IFS text is small).
-bool lireFichier(const QString& chemin, std::string& texte, QString& erreur) {
-    const QFileInfo info(chemin);
-    if (!info.exists()) return erreur = QStringLiteral("fichier introuvable"), false;
-    if (info.isDir()) return erreur = QStringLiteral("c'est un dossier"), false;
-    constexpr qint64 TAILLE_MAX = 256 * 1024 * 1024;
-    if (info.size() > TAILLE_MAX) return erreur = QStringLiteral("fichier trop gros (256 Mo au plus)"), false;
-    QFile f(chemin);
-    if (!f.open(QIODevice::ReadOnly)) return erreur = QStringLiteral("lecture refusée"), false;
-    const QByteArray o = f.read(TAILLE_MAX + 1);
-    if (f.error() != QFileDevice::NoError) return erreur = QStringLiteral("lecture interrompue"), false;
-    texte.assign(o.constData(), static_cast<std::size_t>(o.size()));
-    return true;
-}
-
 bool memeNom(const std::string& a, const std::string& b) {
     return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
 }
@@ -259,7 +238,7 @@ bool trouverFractale(const Demande& d, Fractale& f, QString& erreur, bool silenc
     static const QRegularExpression ifs(QStringLiteral("^(.*\\.ifs)(?::([^:]*))?$"),
                                         QRegularExpression::CaseInsensitiveOption);
     const auto m = ifs.match(e);
-    const bool png = e.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive);
+    const bool png = estPng(e);
     if (!png && !m.hasMatch()) {
         const FractalesCollection bibliotheque;
         const int i = bibliotheque.chercher(e.toStdString());
@@ -280,13 +259,12 @@ bool trouverFractale(const Demande& d, Fractale& f, QString& erreur, bool silenc
     const QString chemin = png ? e : m.captured(1);
     std::string texte;
     QString raison;
-    const bool lu = png ? lireTexteIFSDePng(chemin, texte, raison) : lireFichier(chemin, texte, raison);
-    if (!lu) return erreur = QStringLiteral("impossible de lire « %1 » : %2").arg(chemin, raison), false;
+    if (!lireTexteIFS(chemin, texte, raison)) return erreur = QStringLiteral("impossible de lire « %1 » : %2").arg(chemin, raison), false;
     const std::string nomFichier = QFileInfo(chemin).fileName().toStdString();
     const LectureIFS l = lireIFS(texte, nomFichier);
     if (!silencieux)
         for (const std::string& message : l.messages)
-            ecrire(stderr, QStringLiteral("quilvane render : %1\n").arg(QString::fromStdString(message)));
+            ecrireTerminal(stderr, QStringLiteral("quilvane render : %1\n").arg(QString::fromStdString(message)));
     if (l.entrees.empty())
         return erreur = QStringLiteral("« %1 » ne contient aucune fractale lisible").arg(chemin), false;
 
@@ -387,7 +365,7 @@ public:
         QString barre = QString(plein, QLatin1Char('#')) + QString(LARGEUR - plein, QLatin1Char('.'));
         const QString reste =
             debit > 0 ? duree(static_cast<double>(total - faits) / debit) : QStringLiteral("?");
-        ecrire(stderr, QStringLiteral("\r[%1] %2 %  %3 Mpoints/s  reste %4   ")
+        ecrireTerminal(stderr, QStringLiteral("\r[%1] %2 %  %3 Mpoints/s  reste %4   ")
                            .arg(barre)
                            .arg(static_cast<int>(part * 100), 3)
                            .arg(decimal(debit / 1e6, 1))
@@ -395,7 +373,7 @@ public:
     }
 
     void terminer() {
-        if (visible_ && terminal_) ecrire(stderr, QStringLiteral("\n"));
+        if (visible_ && terminal_) ecrireTerminal(stderr, QStringLiteral("\n"));
     }
 
     double secondes() const {
@@ -426,13 +404,11 @@ QString texteOptions(const OptionsRendu& o, std::uint64_t points, const Fenetre&
 int executerRendu(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     // Qt's own texts (the parser's errors) in French, as in the windows.
-    QTranslator traduction;
-    if (traduction.load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&traduction);
+    Application::InstallerFrancais();
     Demande d;
     const QString faute = lireArguments(argc, argv, d);
     if (d.aide) {
-        ecrire(stdout, texteAide(d));
+        ecrireTerminal(stdout, texteAide(d));
         return 0;
     }
     if (!faute.isEmpty()) return echouer(STATUT_USAGE, faute);
@@ -482,7 +458,7 @@ int executerRendu(int argc, char** argv) {
                                .arg(octets(memoireNecessaire(d.options, t)))
                                .arg(octets(disponible)));
         if (t < d.threads && !d.silencieux)
-            ecrire(stderr, QStringLiteral("quilvane render : %1 fil(s) de calcul au lieu de %2, faute de "
+            ecrireTerminal(stderr, QStringLiteral("quilvane render : %1 fil(s) de calcul au lieu de %2, faute de "
                                           "mémoire\n")
                                .arg(t)
                                .arg(d.threads));
@@ -521,7 +497,7 @@ int executerRendu(int argc, char** argv) {
     progression.terminer();
     const double calcul = progression.secondes();
     if (!fini || interrompu.load()) {
-        ecrire(stderr, QStringLiteral("quilvane render : interrompu, « %1 » n'a pas été écrit\n").arg(d.sortie));
+        ecrireTerminal(stderr, QStringLiteral("quilvane render : interrompu, « %1 » n'a pas été écrit\n").arg(d.sortie));
         return STATUT_INTERROMPU;
     }
 
@@ -540,12 +516,12 @@ int executerRendu(int argc, char** argv) {
         return echouer(STATUT_ECHEC, QStringLiteral("impossible d'écrire « %1 » : %2").arg(d.sortie, erreur));
     if (interrompu.load()) {
         // Ctrl+C while the file was written: it is whole, say so.
-        ecrire(stderr, QStringLiteral("quilvane render : interrompu après l'écriture de « %1 »\n").arg(d.sortie));
+        ecrireTerminal(stderr, QStringLiteral("quilvane render : interrompu après l'écriture de « %1 »\n").arg(d.sortie));
         return STATUT_INTERROMPU;
     }
 
     if (!d.silencieux)
-        ecrire(stderr, QStringLiteral("%1 : %2 points en %3 (%4 Mpoints/s, %5 fil(s)) -> %6 (%7x%8)\n")
+        ecrireTerminal(stderr, QStringLiteral("%1 : %2 points en %3 (%4 Mpoints/s, %5 fil(s)) -> %6 (%7x%8)\n")
                            .arg(QString::fromStdString(f.nom))
                            .arg(points)
                            .arg(duree(calcul))

@@ -5,13 +5,13 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 
-namespace {
-
-void ecrire(std::FILE* flux, const QString& texte) {
-    const QByteArray octets = texte.toLocal8Bit();
+void ecrireTerminal(std::FILE* flux, const QString& texte) {
+    const QByteArray octets = texte.toUtf8();
     std::fwrite(octets.constData(), 1, static_cast<std::size_t>(octets.size()), flux);
     std::fflush(flux);
 }
+
+namespace {
 
 const char* const AIDE =
     "Usage : quilvane [options] [FICHIER.ifs…]\n"
@@ -60,7 +60,7 @@ LigneCommande lireLigneCommande(int argc, char** argv) {
     analyseur.addPositionalArgument(QStringLiteral("fichiers"), QString());
 
     auto erreur = [&r](const QString& texte) {
-        ecrire(stderr, QStringLiteral("quilvane : %1\nEssayez « quilvane --help ».\n").arg(texte));
+        ecrireTerminal(stderr, QStringLiteral("quilvane : %1\nEssayez « quilvane --help ».\n").arg(texte));
         r.continuer = false;
         r.statut = 2;
         return r;
@@ -89,12 +89,12 @@ LigneCommande lireLigneCommande(int argc, char** argv) {
         return erreur(texte);
     }
     if (analyseur.isSet(aide)) {
-        ecrire(stdout, QString::fromUtf8(AIDE));
+        ecrireTerminal(stdout, QString::fromUtf8(AIDE));
         r.continuer = false;
         return r;
     }
     if (analyseur.isSet(version)) {
-        ecrire(stdout, QStringLiteral("quilvane 1.0\n"));
+        ecrireTerminal(stdout, QStringLiteral("quilvane 1.0\n"));
         r.continuer = false;
         return r;
     }

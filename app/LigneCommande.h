@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdio>
+
 #include <QStringList>
 
 // The command line of the windowed program: "quilvane [FICHIER.ifs…]".
@@ -10,6 +12,9 @@ struct LigneCommande {
     int statut = 0;
     QStringList fichiers;   // to open once the engine is built
 };
+
+// texte on flux (stdout or stderr) in UTF-8, flushed at once.
+void ecrireTerminal(std::FILE* flux, const QString& texte);
 
 // Reads argv: --help and --version print their text on stdout (status 0);
 // an unknown option or a missing or unreadable file prints a message on

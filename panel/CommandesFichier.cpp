@@ -84,30 +84,6 @@ QStringList choisir(ModeDialogue mode, const QString& titre, const QString& prop
 
 std::string u8(const QString& s) { return s.toStdString(); }
 
-// --- reading a file ----------------------------------------------------------------
-
-// Far above any published library (a thousand entries take 300 kB), and
-// small enough to read at once.
-constexpr qint64 TAILLE_MAX = 256 * 1024 * 1024;
-
-bool estPng(const QString& chemin) {
-    return chemin.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive);
-}
-
-bool lireOctets(const QString& chemin, std::string& texte, QString& erreur) {
-    const QFileInfo info(chemin);
-    if (!info.exists()) return erreur = QStringLiteral("fichier introuvable"), false;
-    if (info.isDir()) return erreur = QStringLiteral("c'est un dossier"), false;
-    if (info.size() > TAILLE_MAX)
-        return erreur = QStringLiteral("fichier trop gros (256 Mo au plus)"), false;
-    QFile f(chemin);
-    if (!f.open(QIODevice::ReadOnly)) return erreur = QStringLiteral("lecture refusée"), false;
-    const QByteArray octets = f.read(TAILLE_MAX + 1);
-    if (f.error() != QFileDevice::NoError) return erreur = QStringLiteral("lecture interrompue"), false;
-    texte.assign(octets.constData(), static_cast<std::size_t>(octets.size()));
-    return true;
-}
-
 // --- opening ---------------------------------------------------------------------------
 
 TraceurIFS* moteur() { return Form1 != nullptr ? Form1->traceur.get() : nullptr; }
@@ -131,9 +107,7 @@ int ouvrirUnFichier(TraceurIFS& t, const QString& chemin) {
     std::string texte;
     QString erreur;
     // A PNG exported by Quilvane carries its IFS text.
-    const bool lu = estPng(chemin) ? lireTexteIFSDePng(chemin, texte, erreur)
-                                   : lireOctets(chemin, texte, erreur);
-    if (!lu) {
+    if (!lireTexteIFS(chemin, texte, erreur)) {
         signalerTout({u8(QStringLiteral("Impossible d'ouvrir « %1 » : %2.").arg(chemin, erreur))},
                      nom);
         return -1;

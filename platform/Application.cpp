@@ -60,7 +60,7 @@ void Application::Initialize(int& argc, char** argv) {
 }
 
 bool Application::InstallerFrancais() {
-    auto* traduction = new QTranslator(qApp);
+    auto* traduction = new QTranslator(QCoreApplication::instance());
     if (!traduction->load(QStringLiteral("qtbase_fr"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete traduction;

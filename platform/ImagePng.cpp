@@ -82,6 +82,23 @@ bool lireTexteIFSDePng(const QString& chemin, std::string& texte, QString& erreu
     return lireTexteIFSDePng(f, texte, erreur);
 }
 
+bool lireTexteIFS(const QString& chemin, std::string& texte, QString& erreur) {
+    if (estPng(chemin)) return lireTexteIFSDePng(chemin, texte, erreur);
+    const QFileInfo info(chemin);
+    if (!info.exists()) return erreur = QStringLiteral("fichier introuvable"), false;
+    if (info.isDir()) return erreur = QStringLiteral("c'est un dossier"), false;
+    // Far above any published library (a thousand entries take 300 kB), and
+    // small enough to read at once.
+    constexpr qint64 TAILLE_MAX = 256 * 1024 * 1024;
+    if (info.size() > TAILLE_MAX) return erreur = QStringLiteral("fichier trop gros (256 Mo au plus)"), false;
+    QFile f(chemin);
+    if (!f.open(QIODevice::ReadOnly)) return erreur = QStringLiteral("lecture refusée"), false;
+    const QByteArray octets = f.read(TAILLE_MAX + 1);
+    if (f.error() != QFileDevice::NoError) return erreur = QStringLiteral("lecture interrompue"), false;
+    texte.assign(octets.constData(), static_cast<std::size_t>(octets.size()));
+    return true;
+}
+
 bool lireTexteIFSDePng(QIODevice& f, std::string& texte, QString& erreur) {
     if (f.read(8) != QByteArray("\x89PNG\r\n\x1a\n", 8))
         return erreur = QStringLiteral("ce n'est pas une image PNG"), false;

@@ -26,3 +26,11 @@ bool ecrirePng(const QImage& image, const QString& chemin,
 bool lireTexteIFSDePng(const QString& chemin, std::string& texte, QString& erreur);
 // The same from an open device (a file, a buffer).
 bool lireTexteIFSDePng(QIODevice& png, std::string& texte, QString& erreur);
+
+// A PNG by its name's suffix, in any case.
+inline bool estPng(const QString& chemin) { return chemin.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive); }
+
+// The IFS text of a file: a PNG's (by its name's suffix, any case) or the
+// whole of any other file, up to 256 MB. False with a French reason (no
+// final period).
+bool lireTexteIFS(const QString& chemin, std::string& texte, QString& erreur);
