@@ -17,6 +17,16 @@ struct Transfo {
     }
 };
 
+// The seven numbers of a map in the order of the files and the editor's
+// columns, with their names there.
+inline constexpr int NB_COEFFICIENTS = 7;
+inline constexpr const char* NOMS_COEFFICIENTS[NB_COEFFICIENTS] = {"a", "b", "c", "d", "e", "f", "p"};
+inline double& coefficient(Transfo& t, int i) {
+    double Transfo::* const champs[NB_COEFFICIENTS] = {&Transfo::a, &Transfo::b, &Transfo::c, &Transfo::d,
+                                                       &Transfo::e, &Transfo::f, &Transfo::p};
+    return t.*champs[i];
+}
+
 // Bit for bit: -0.0 is not 0.0, and a NaN is itself. What an edit, an undo
 // step or a reload must keep exactly.
 inline bool memesBits(const Transfo& u, const Transfo& v) noexcept {

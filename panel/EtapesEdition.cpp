@@ -13,7 +13,6 @@
 #include "platform/Bouton.h"
 
 namespace {
-const char* const NOMS_COLONNES[] = {"a", "b", "c", "d", "e", "f", "p"};
 }
 
 TraceurIFS* traceurEdition() { return Form1 != nullptr ? Form1->traceur.get() : nullptr; }
@@ -112,9 +111,7 @@ EtapeGlisser::EtapeGlisser(std::uint64_t id, std::vector<Transfo> avant, std::ve
 namespace {
 std::vector<Transfo> avecValeur(std::vector<Transfo> ts, int ligne, int colonne, double v) {
     if (ligne < 0 || ligne >= static_cast<int>(ts.size())) return ts;
-    Transfo& m = ts[static_cast<std::size_t>(ligne)];
-    double* const champs[] = {&m.a, &m.b, &m.c, &m.d, &m.e, &m.f, &m.p};
-    if (colonne >= 0 && colonne < 7) *champs[colonne] = v;
+    if (colonne >= 0 && colonne < NB_COEFFICIENTS) coefficient(ts[static_cast<std::size_t>(ligne)], colonne) = v;
     return ts;
 }
 
@@ -134,7 +131,7 @@ EtapeSaisie::EtapeSaisie(std::uint64_t id, std::vector<Transfo> avant, int ligne
                          double valeur)
     : EtapeIFS(id, avant, avecValeur(avant, ligne, colonne, valeur),
                QStringLiteral("la saisie de %1 (transformation %2)")
-                   .arg(QString::fromLatin1(NOMS_COLONNES[std::clamp(colonne, 0, 6)]))
+                   .arg(QString::fromLatin1(NOMS_COEFFICIENTS[std::clamp(colonne, 0, NB_COEFFICIENTS - 1)]))
                    .arg(ligne)) {}
 
 EtapeAjout::EtapeAjout(std::uint64_t id, std::vector<Transfo> avant, int i, const PointPlan& centre,

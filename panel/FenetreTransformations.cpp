@@ -19,17 +19,11 @@
 
 namespace {
 
-const char* const NOMS[] = {"a", "b", "c", "d", "e", "f", "p"};
 const QColor FOND_EDITEE(255, 236, 150);
 const QColor ROUGE(190, 0, 0);
 
 QString nombre(double v) { return QString::fromStdString(texteExact(v)); }
 QString lecture(double v) { return QString::number(v, 'g', 6); }
-
-double& champ(Transfo& t, int colonne) {
-    double* const champs[] = {&t.a, &t.b, &t.c, &t.d, &t.e, &t.f, &t.p};
-    return *champs[colonne];
-}
 
 // The current entry's identifier, or 0 without an engine.
 std::uint64_t idCourant(const TraceurIFS& t) {
@@ -56,7 +50,7 @@ FenetreTransformations::FenetreTransformations(HistoriqueEdition& historique, QW
     table = new TableTransfos(0, COLONNES_COEFFICIENTS + 2, this);
     table->setObjectName(QStringLiteral("tableTransformations"));
     QStringList titres;
-    for (const char* n : NOMS) titres << QString::fromLatin1(n);
+    for (const char* n : NOMS_COEFFICIENTS) titres << QString::fromLatin1(n);
     titres << QStringLiteral("facteur") << QStringLiteral("dét.");
     table->setHorizontalHeaderLabels(titres);
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
@@ -167,7 +161,7 @@ void FenetreTransformations::remplir(const std::vector<Transfo>& transfos) {
                 if (c >= COLONNES_COEFFICIENTS) item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
                 table->setItem(i, c, item);
             }
-            if (c < COLONNES_COEFFICIENTS) item->setText(nombre(champ(m, c)));
+            if (c < COLONNES_COEFFICIENTS) item->setText(nombre(coefficient(m, c)));
         }
     }
     transfosAffichees_ = transfos;
@@ -261,12 +255,12 @@ void FenetreTransformations::saisie(QTableWidgetItem* item) {
     const std::vector<Transfo> avant = t->ifsCourant().transfos;
     if (ligne >= static_cast<int>(avant.size())) return;
     Transfo m = avant[static_cast<std::size_t>(ligne)];
-    const double ancien = champ(m, colonne);
+    const double ancien = coefficient(m, colonne);
     double v = 0.0;
     if (!lireNombre(item->text().toStdString(), v)) {
         etiquetteErreur->setText(
             QStringLiteral("« %1 » n'est pas un nombre fini : %2 de la transformation %3 garde sa valeur %4.")
-                .arg(item->text(), QString::fromLatin1(NOMS[colonne]))
+                .arg(item->text(), QString::fromLatin1(NOMS_COEFFICIENTS[colonne]))
                 .arg(ligne)
                 .arg(nombre(ancien)));
         const QSignalBlocker bloque(table);

@@ -34,11 +34,7 @@ class TstVue : public QObject {
         t.pointsActifs = false;
     }
 
-    void figer() {
-        t_->aEffacer = t_->aTracerContour0 = t_->aTracerContours = t_->aTracerContours2 = false;
-        t_->aTracerPoignees = false;
-        t_->pointsActifs = false;
-    }
+    void figer() { figerSur(*f_); }
 
 private slots:
     void init() {
