@@ -88,8 +88,7 @@ void TForm1::apresChangementVue(Vue::Resultat r, const QString& limite) {
         // A cleared view with the points stopped would stay black: they run
         // again, and the panel's button says so.
         t.pointsActifs = true;
-        if (frmQuilvane != nullptr)
-            frmQuilvane->ButtonStopperPoints->setText(QStringLiteral("Stopper les points"));
+        if (frmQuilvane != nullptr) frmQuilvane->pointsRelances();
         if (t.modeDefinition && t.contour.nbPoints > 0) t.aTracerContour0 = true;
         if (t.modeEdition) t.aTracerPoignees = true;
         break;

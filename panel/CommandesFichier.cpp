@@ -138,12 +138,10 @@ bool ouvrirFichiers(const QStringList& chemins) {
         if (premiere < 0) premiere = i;
     }
     if (premiere < 0) return false;
-    // As "<" and ">" do.
-    t->choisirFractale(premiere);
-    if (frmQuilvane != nullptr) {
-        frmQuilvane->ButtonStopperPoints->setText(QStringLiteral("Stopper les points"));
-        frmQuilvane->MettreAJour();
-    }
+    if (frmQuilvane != nullptr)
+        frmQuilvane->allerAFractale(*t, premiere);
+    else
+        t->choisirFractale(premiere);
     return true;
 }
 

@@ -24,7 +24,7 @@ int indiceEntree(const FractalesCollection& f, std::uint64_t id) {
 
 void rafraichirPanneau(bool fractaleChangee) {
     if (frmQuilvane == nullptr) return;
-    if (fractaleChangee) frmQuilvane->ButtonStopperPoints->setText(QStringLiteral("Stopper les points"));
+    if (fractaleChangee) frmQuilvane->pointsRelances();
     frmQuilvane->MettreAJour();
 }
 

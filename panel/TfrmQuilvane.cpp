@@ -149,9 +149,11 @@ void TfrmQuilvane::MettreAJour() {
 void TfrmQuilvane::allerAFractale(TraceurIFS& t, int i) {
     t.fractales.numFractale = i;
     t.choisirFractale(i);
-    ButtonStopperPoints->setText(kStopper);
+    pointsRelances();
     MettreAJour();
 }
+
+void TfrmQuilvane::pointsRelances() { ButtonStopperPoints->setText(kStopper); }
 
 void TfrmQuilvane::cmdFractalePrecedenteClick() {
     TraceurIFS* t = traceur();

@@ -57,6 +57,11 @@ public:
     void cmdModifierFractaleClick();
     void cmdHeinClick();
 
+    // Makes fractal i current and shows it, as "<" and ">" do.
+    void allerAFractale(TraceurIFS& t, int i);
+    // The points run again (another fractal, another view): the button says so.
+    void pointsRelances();
+
 protected:
     // "Quitter ? ": on OK the drawing window closes, which ends the program.
     void FormCloseQuery(bool& peutFermer) override;
@@ -64,8 +69,6 @@ protected:
 private:
     // The engine of Form1, or null before the render loop has built it.
     static TraceurIFS* traceur();
-    // Makes fractal i current and shows it.
-    void allerAFractale(TraceurIFS& t, int i);
     // True, after the refusal message, while a contour is being defined.
     static bool definitionEnCours(const TraceurIFS& t);
 };
