@@ -10,13 +10,6 @@ bool memeFenetre(const Fenetre& u, const Fenetre& v) {
     return u.xmin == v.xmin && u.xmax == v.xmax && u.ymin == v.ymin && u.ymax == v.ymax;
 }
 
-std::unique_ptr<Transformations> transformations(const std::vector<Transfo>& ts) {
-    std::vector<double> table;
-    table.reserve(ts.size() * 7);
-    for (const Transfo& t : ts) table.insert(table.end(), {t.a, t.b, t.c, t.d, t.e, t.f, t.p});
-    return std::make_unique<Transformations>(table.data(), static_cast<int>(ts.size()));
-}
-
 // Names compare letter case aside, as FractalesCollection::chercher does.
 std::string cle(const std::string& nom) {
     std::string r = nom;
@@ -45,7 +38,7 @@ BilanChargement chargerEntrees(FractalesCollection& c, const std::vector<EntreeI
                 memesBits(c.ifs[j]->transfos, e.transfos) &&
                 (!e.fenetreConnue || memeFenetre(c.fenetres[j], e.fenetre));
             if (!identique) {
-                c.remplacer(j, transformations(e.transfos), fenetre);
+                c.remplacer(j, std::make_unique<Transformations>(e.transfos), fenetre);
                 ++bilan.remplacees;
                 bilan.messages.push_back(std::string(nomFichier) + ", ligne " +
                                          std::to_string(e.ligne) + ", entrée « " + e.nom +
@@ -58,7 +51,7 @@ BilanChargement chargerEntrees(FractalesCollection& c, const std::vector<EntreeI
             ++bilan.nonChargees;
             continue;
         }
-        c.ajouter(transformations(e.transfos), e.nom, fenetre.xmin, fenetre.xmax, fenetre.ymin,
+        c.ajouter(std::make_unique<Transformations>(e.transfos), e.nom, fenetre.xmin, fenetre.xmax, fenetre.ymin,
                   fenetre.ymax);
         ++bilan.ajoutees;
         index.emplace(cle(e.nom), c.nbFractales - 1);

@@ -1,5 +1,8 @@
 #include "model/Transformations.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "model/Rapport.h"
 
 Transformations::Transformations(const double* table, int n) : nb(n > 0 ? n : 0) {
@@ -8,6 +11,15 @@ Transformations::Transformations(const double* table, int n) : nb(n > 0 ? n : 0)
         const double* t = table + 7 * i;
         transfos.push_back(Transfo{t[0], t[1], t[2], t[3], t[4], t[5], t[6]});
     }
+}
+
+Transformations::Transformations(std::vector<Transfo> maps)
+    : transfos(std::move(maps)), nb(static_cast<int>(transfos.size())) {}
+
+void Transformations::remplacer(std::vector<Transfo> maps) {
+    transfos = std::move(maps);
+    nb = static_cast<int>(transfos.size());
+    num = nb > 0 ? std::min(std::max(num, 0), nb - 1) : 0;
 }
 
 void Transformations::choisirTransfo(int i) {

@@ -14,10 +14,16 @@ public:
     // Map 0 is current until the first choice, so that a first draw that
     // selects no map still applies a valid one. Callers give n >= 1.
     Transformations(const double* table, int n);
+    // The same from maps.
+    explicit Transformations(std::vector<Transfo> maps);
 
     std::vector<Transfo> transfos;  // nb records, owned copies
-    int nb = 0;                     // fixed after construction
+    int nb = 0;                     // transfos.size(), changed only by remplacer
     int num = 0;                    // current map, 0 .. nb - 1
+
+    // Another set of maps (an edit, an undo); the current map stays when it
+    // still exists, else the last one becomes current. Callers give maps.
+    void remplacer(std::vector<Transfo> maps);
 
     // Makes a map current at random, by weight.
     void choisirAuHasard() noexcept { choisirSelonTirage(Hasard::tirer()); }

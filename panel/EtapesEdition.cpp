@@ -35,9 +35,7 @@ bool appliquerTransfos(TraceurIFS& t, std::uint64_t id, const std::vector<Transf
     const int i = indiceEntree(f, id);
     if (i < 0 || transfos.empty()) return false;
     Transformations& ts = *f.ifs[static_cast<std::size_t>(i)];
-    ts.transfos = transfos;
-    ts.nb = static_cast<int>(transfos.size());
-    ts.num = std::clamp(ts.num, 0, ts.nb - 1);
+    ts.remplacer(transfos);
     if (i != f.numFractale) return true;
 
     t.aEffacer = true;
@@ -178,10 +176,8 @@ void EtapeCreation::redo() {
     TraceurIFS* t = traceurEdition();
     if (t == nullptr || transfos_.empty()) return;
     FractalesCollection& f = t->fractales;
-    std::vector<double> table;
-    for (const Transfo& m : transfos_) table.insert(table.end(), {m.a, m.b, m.c, m.d, m.e, m.f, m.p});
     const int avant = f.nbFractales;
-    f.ajouter(std::make_unique<Transformations>(table.data(), static_cast<int>(transfos_.size())),
+    f.ajouter(std::make_unique<Transformations>(transfos_),
               nom_, fenetre_.xmin, fenetre_.xmax, fenetre_.ymin, fenetre_.ymax);
     if (f.nbFractales == avant) return;  // the library is full, and said so
     // Made again, the entry takes back its identifier, and with it its history.

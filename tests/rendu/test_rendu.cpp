@@ -71,14 +71,12 @@ TEST(Rendu, MemesOctetsQuelsQueSoientLesThreads) {
 // through its view, a white pixel per point in the surface.
 Image jeuDuChaos(const std::vector<Transfo>& transfos, int l, int h, std::uint64_t points) {
     Image image(l, h);
-    std::vector<double> table;
-    for (const Transfo& t : transfos) table.insert(table.end(), {t.a, t.b, t.c, t.d, t.e, t.f, t.p});
     Zoom vue;
     vue.inverserY = true;
     vue.definirMonde(FENETRE.xmin, FENETRE.xmax, FENETRE.ymin, FENETRE.ymax);
     vue.definirEcran(0, l, 0, h);
     for (std::uint64_t k = 0; k * POINTS_PAR_TRONCON < points; ++k) {
-        Transformations ifs(table.data(), static_cast<int>(transfos.size()));
+        Transformations ifs(transfos);
         FluxAleatoire flux(k);
         PointPlan p;
         for (int i = 0; i < ECHAUFFEMENT; ++i) {
