@@ -429,7 +429,7 @@ int executerRendu(int argc, char** argv) {
     Fenetre monde;
     if (d.fenetre) {
         monde = *d.fenetre;
-    } else if (f.fenetre && f.fenetre->xmin < f.fenetre->xmax && f.fenetre->ymin < f.fenetre->ymax) {
+    } else if (f.fenetre && !f.fenetre->aCadrer()) {
         monde = *f.fenetre;
     } else if (const std::optional<Fenetre> c = cadrer(f.transfos)) {
         monde = *c;

@@ -13,6 +13,7 @@
 
 #include "app/TForm1.h"
 #include "engine/TraceurIFS.h"
+#include "fichiers/ChargementIFS.h"
 #include "fichiers/EcrivainIFS.h"
 #include "fichiers/EntreeIFS.h"
 #include "model/Rapport.h"
@@ -60,9 +61,8 @@ void exporterImage() {
     const QImage image = Form1->bitmap->image().copy();
     const TraceurIFS& t = *Form1->traceur;
     const FractalesCollection& c = t.fractales;
-    EntreeIFS entree;
-    entree.nom = c.noms[c.numFractale];
-    entree.transfos = c.ifs[c.numFractale]->transfos;
+    // The entry with the view it is shown in as its window.
+    EntreeIFS entree = entreeDe(c, c.numFractale);
     entree.fenetreConnue = true;
     entree.fenetre = Fenetre{t.zoom.xmin, t.zoom.xmax, t.zoom.ymin, t.zoom.ymax};
 
