@@ -63,23 +63,18 @@ QStringList dialogueQt(ModeDialogue mode, const QString& titre, const QString& p
                           QStringLiteral("Images PNG avec leurs fractales (*.png)"),
                           QStringLiteral("Tous les fichiers (*)")});
     } else {
+        const bool png = mode == ModeDialogue::Exporter;
         d.setAcceptMode(QFileDialog::AcceptSave);
         d.setFileMode(QFileDialog::AnyFile);
-        d.setDefaultSuffix(QStringLiteral("ifs"));
-        d.setNameFilters({QStringLiteral("Bibliothèques IFS (*.ifs)"),
-                          QStringLiteral("Tous les fichiers (*)")});
+        d.setDefaultSuffix(png ? QStringLiteral("png") : QStringLiteral("ifs"));
+        if (png)
+            d.setNameFilters({QStringLiteral("Images PNG (*.png)")});
+        else
+            d.setNameFilters({QStringLiteral("Bibliothèques IFS (*.ifs)"), QStringLiteral("Tous les fichiers (*)")});
         if (!propose.isEmpty()) d.selectFile(propose);
     }
     if (d.exec() != QDialog::Accepted) return {};
     return d.selectedFiles();
-}
-
-// propose: the name a save dialog starts with.
-QStringList choisir(ModeDialogue mode, const QString& titre, const QString& propose = {}) {
-    const QStringList r =
-        choixFichiers ? choixFichiers(mode, titre) : dialogueQt(mode, titre, propose);
-    if (!r.isEmpty()) dernierDossier = QFileInfo(r.front()).absolutePath();
-    return r;
 }
 
 std::string u8(const QString& s) { return s.toStdString(); }
@@ -122,6 +117,12 @@ int ouvrirUnFichier(TraceurIFS& t, const QString& chemin) {
 }
 
 }  // namespace
+
+QStringList choisirFichiers(ModeDialogue mode, const QString& titre, const QString& propose) {
+    const QStringList r = choixFichiers ? choixFichiers(mode, titre) : dialogueQt(mode, titre, propose);
+    if (!r.isEmpty()) dernierDossier = QFileInfo(r.front()).absolutePath();
+    return r;
+}
 
 ChoixFichiers definirChoixFichiers(ChoixFichiers c) {
     ChoixFichiers ancien = std::move(choixFichiers);
@@ -290,12 +291,12 @@ void connecterCommandesFichier(TfrmQuilvane& panneau, MenuPrincipal& menu) {
 
     auto enregistrerSous = [] {
         const QStringList r =
-            choisir(ModeDialogue::Enregistrer, QStringLiteral("Enregistrer la bibliothèque sous"),
+            choisirFichiers(ModeDialogue::Enregistrer, QStringLiteral("Enregistrer la bibliothèque sous"),
                     fichierCourant());
         if (!r.isEmpty()) enregistrerBibliotheque(r.front());
     };
     QObject::connect(menu.ouvrir, &QAction::triggered, &panneau, [] {
-        const QStringList r = choisir(ModeDialogue::Ouvrir, QStringLiteral("Ouvrir des fractales"));
+        const QStringList r = choisirFichiers(ModeDialogue::Ouvrir, QStringLiteral("Ouvrir des fractales"));
         if (!r.isEmpty()) ouvrirFichiers(r);
     });
     QObject::connect(menu.enregistrer, &QAction::triggered, &panneau, [enregistrerSous] {
@@ -307,7 +308,7 @@ void connecterCommandesFichier(TfrmQuilvane& panneau, MenuPrincipal& menu) {
     QObject::connect(menu.enregistrerFractaleSous, &QAction::triggered, &panneau, [] {
         TraceurIFS* t = moteur();
         const QString nom = t != nullptr ? QString::fromStdString(t->fractales.nomCourant()) : QString();
-        const QStringList r = choisir(ModeDialogue::Enregistrer,
+        const QStringList r = choisirFichiers(ModeDialogue::Enregistrer,
                                       QStringLiteral("Enregistrer la fractale sous"),
                                       nom.isEmpty() ? QString() : nom + QStringLiteral(".ifs"));
         if (!r.isEmpty()) enregistrerFractale(r.front());

@@ -12,12 +12,17 @@
 
 // What a file dialog is asked for. Tests replace the dialog with a hook
 // that answers at once (an empty list is a cancelled dialog).
-enum class ModeDialogue { Ouvrir, Enregistrer };
+enum class ModeDialogue { Ouvrir, Enregistrer, Exporter };
 using ChoixFichiers = std::function<QStringList(ModeDialogue mode, const QString& titre)>;
 
 // Installs c in place of Qt's file dialog and returns the previous hook; an
 // empty c brings Qt's dialog back.
 ChoixFichiers definirChoixFichiers(ChoixFichiers c);
+
+// The files the user picks for mode in Qt's dialog (or the tests' hook),
+// opened where the last one was picked; none when cancelled. propose: the
+// name a save dialog starts with.
+QStringList choisirFichiers(ModeDialogue mode, const QString& titre, const QString& propose = {});
 
 // Opens the files into the library: one message box per file for all it
 // has to say, then the first entry loaded becomes current. Needs the

@@ -4,12 +4,7 @@
 // that carries the current fractal (its maps, and the view as its window),
 // so that opening the picture brings the same fractal back.
 
-
 #include <QAction>
-#include <QApplication>
-#include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 
 #include "app/TForm1.h"
 #include "engine/TraceurIFS.h"
@@ -24,33 +19,7 @@
 #include "platform/Bitmap.h"
 #include "platform/ImagePng.h"
 
-
 namespace {
-
-QString dernierDossier;
-
-// The file dialogs' hook when tests installed one (read without changing
-// it), otherwise Qt's dialog for a PNG, in French like the others.
-QString choisirCible() {
-    const QString titre = QStringLiteral("Exporter l'image");
-    ChoixFichiers crochet = definirChoixFichiers({});
-    definirChoixFichiers(crochet);
-    if (crochet) {
-        const QStringList r = crochet(ModeDialogue::Enregistrer, titre);
-        return r.isEmpty() ? QString() : r.front();
-    }
-    QFileDialog d(QApplication::activeWindow(), titre,
-                  dernierDossier.isEmpty() ? QDir::currentPath() : dernierDossier);
-    d.setOption(QFileDialog::DontUseNativeDialog);
-    d.setWindowModality(Qt::ApplicationModal);
-    d.setAcceptMode(QFileDialog::AcceptSave);
-    d.setFileMode(QFileDialog::AnyFile);
-    d.setDefaultSuffix(QStringLiteral("png"));
-    d.setNameFilters({QStringLiteral("Images PNG (*.png)")});
-    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
-    dernierDossier = QFileInfo(d.selectedFiles().front()).absolutePath();
-    return d.selectedFiles().front();
-}
 
 QString nombre(double v) { return QString::fromStdString(texteExact(v)); }
 
@@ -66,8 +35,9 @@ void exporterImage() {
     entree.fenetreConnue = true;
     entree.fenetre = Fenetre{t.zoom.xmin, t.zoom.xmax, t.zoom.ymin, t.zoom.ymax};
 
-    const QString chemin = choisirCible();
-    if (chemin.isEmpty()) return;
+    const QStringList choix = choisirFichiers(ModeDialogue::Exporter, QStringLiteral("Exporter l'image"));
+    if (choix.isEmpty()) return;
+    const QString& chemin = choix.front();
     const QString options = QStringLiteral("export --size %1x%2 --window %3 %4 %5 %6")
                                 .arg(image.width())
                                 .arg(image.height())
