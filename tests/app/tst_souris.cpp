@@ -3,18 +3,16 @@
 
 #include <QtTest>
 
+#include "app/FenetresDeTest.h"
 #include "app/TForm1.h"
 #include "model/Rapport.h"
 #include "panel/TfrmQuilvane.h"
 
 Q_DECLARE_METATYPE(Qt::MouseButton)
 
-class TstSouris : public QObject {
+class TstSouris : public QObject, FenetresDeTest {
     Q_OBJECT
 
-    TForm1* f_ = nullptr;
-    TraceurIFS* t_ = nullptr;
-    QStringList messages_;
 
     PointPlan monde(int X, int Y) const { return t_->zoom.versMonde(PointPlan(X, Y)); }
     QPoint ecran(const PointPlan& p) const {
@@ -40,31 +38,12 @@ class TstSouris : public QObject {
 
 private slots:
     void init() {
-        messages_.clear();
-        definirRapporteur([this](const std::string& texte, const std::string&, BoutonsMessage) {
-            messages_ << QString::fromStdString(texte);
-            return ReponseMessage::Ok;
-        });
-        frmQuilvane = new TfrmQuilvane;
-        f_ = Form1 = new TForm1;
-        f_->terminer = [](int) {};
-        f_->premierPaint = false;
-        f_->Show();
-        QVERIFY(QTest::qWaitForWindowExposed(f_));
-        f_->demarrerBoucle();
-        f_->iterationBoucle();
-        t_ = f_->traceur.get();
-        frmQuilvane->hide();
+        ouvrirFenetres(true);
+        if (QTest::currentTestFailed()) return;
         effacerDemandes();
     }
 
-    void cleanup() {
-        delete Form1;
-        f_ = Form1 = nullptr;
-        delete frmQuilvane;
-        frmQuilvane = nullptr;
-        definirRapporteur({});
-    }
+    void cleanup() { fermerFenetres(); }
 
     void clicsFermentUnTriangle_data() {
         QTest::addColumn<Qt::MouseButton>("bouton");

@@ -8,18 +8,15 @@
 #include <QLabel>
 #include <QWheelEvent>
 
+#include "app/FenetresDeTest.h"
 #include "app/TForm1.h"
 #include "model/Rapport.h"
 #include "panel/MenuPrincipal.h"
 #include "panel/TfrmQuilvane.h"
 #include "platform/Bouton.h"
 
-class TstVue : public QObject {
+class TstVue : public QObject, FenetresDeTest {
     Q_OBJECT
-
-    TForm1* f_ = nullptr;
-    TraceurIFS* t_ = nullptr;
-    QStringList messages_;
 
     void molette(QPoint p, int delta) {
         QWheelEvent e(p, f_->mapToGlobal(p), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
@@ -38,31 +35,15 @@ class TstVue : public QObject {
 
 private slots:
     void init() {
-        messages_.clear();
-        definirRapporteur([this](const std::string& texte, const std::string&, BoutonsMessage) {
-            messages_ << QString::fromStdString(texte);
-            return ReponseMessage::Ok;
-        });
-        frmQuilvane = new TfrmQuilvane;
-        f_ = Form1 = new TForm1;
-        f_->terminer = [](int) {};
-        f_->premierPaint = false;
-        f_->Show();
-        QVERIFY(QTest::qWaitForWindowExposed(f_));
-        f_->demarrerBoucle();
-        f_->iterationBoucle();
-        t_ = f_->traceur.get();
+        ouvrirFenetres(false);
+        if (QTest::currentTestFailed()) return;
         figer();
         frmQuilvane->ButtonStopperPoints->setText(QStringLiteral("Tracer les points"));
     }
 
     void cleanup() {
         QVERIFY(messages_.isEmpty());
-        delete Form1;
-        f_ = Form1 = nullptr;
-        delete frmQuilvane;
-        frmQuilvane = nullptr;
-        definirRapporteur({});
+        fermerFenetres();
     }
 
     void unCranZoomeAutourDuCurseurEtRelanceLesPoints() {

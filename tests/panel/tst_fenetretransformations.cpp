@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include "analyse/EditionIFS.h"
+#include "app/FenetresDeTest.h"
 #include "app/TForm1.h"
 #include "engine/TraceurIFS.h"
 #include "model/Rapport.h"
@@ -22,12 +23,9 @@
 #include "platform/ChampTexte.h"
 #include "platform/SpinEdit.h"
 
-class TstFenetreTransformations : public QObject {
+class TstFenetreTransformations : public QObject, FenetresDeTest {
     Q_OBJECT
 
-    TForm1* f_ = nullptr;
-    TraceurIFS* t_ = nullptr;
-    QStringList messages_;
 
     MenuPrincipal& menu() { return *frmQuilvane->menu; }
     std::vector<Transfo> maps() { return t_->ifsCourant().transfos; }
@@ -53,31 +51,9 @@ class TstFenetreTransformations : public QObject {
     }
 
 private slots:
-    void init() {
-        messages_.clear();
-        definirRapporteur([this](const std::string& texte, const std::string&, BoutonsMessage) {
-            messages_ << QString::fromStdString(texte);
-            return ReponseMessage::Ok;
-        });
-        f_ = Form1 = new TForm1;
-        frmQuilvane = new TfrmQuilvane;
-        f_->terminer = [](int) {};
-        f_->premierPaint = false;
-        f_->Show();
-        QVERIFY(QTest::qWaitForWindowExposed(f_));
-        f_->demarrerBoucle();
-        f_->iterationBoucle();
-        t_ = f_->traceur.get();
-        frmQuilvane->hide();
-    }
+    void init() { ouvrirFenetres(true); }
 
-    void cleanup() {
-        delete frmQuilvane;
-        frmQuilvane = nullptr;
-        delete Form1;
-        f_ = Form1 = nullptr;
-        definirRapporteur({});
-    }
+    void cleanup() { fermerFenetres(); }
 
     // Drag, numeric edit, add, remove, move, normalise: undo all, redo all,
     // the maps bit for bit at every step; a drag is one step however many
