@@ -243,6 +243,12 @@ cliquer_panneau() {
   sleep 0.3
 }
 
+# suivante N: the panel's ">" N times.
+suivante() {
+  local i
+  for i in $(seq "$1"); do cliquer_panneau 113 13; done
+}
+
 # cliquer_dessin X Y: a left click at (X, Y) of the drawing window's client area.
 cliquer_dessin() {
   xdotool mousemove $((DX + $1)) $((DY + $2)) sleep 0.1 click 1

@@ -9,9 +9,7 @@ lancer_quilvane
 annoncer "drawing window $DX,$DY ${DW}x$DH, panel $PX,$PY ${PW}x$PH"
 
 annoncer "'>' ten times: fern"
-for i in $(seq 10); do
-  cliquer_panneau 113 13
-done
+suivante 10
 attendre_fractale fern -2.4 -0.2 2.9 10.2
 
 annoncer "précision 5, Tracer contours"

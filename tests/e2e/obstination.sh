@@ -10,9 +10,7 @@ annoncer "drawing window $DX,$DY ${DW}x$DH, panel $PX,$PY ${PW}x$PH"
 sleep 1
 
 annoncer "'>' ten times: fern"
-for i in $(seq 10); do
-  cliquer_panneau 113 13
-done
+suivante 10
 attendre_fractale fern -3 -0.5 3 10.5
 
 annoncer "a small contour near the lower left, points stopped, map 1 edited"

@@ -12,9 +12,7 @@ annoncer "drawing window $DX,$DY ${DW}x$DH, panel $PX,$PY ${PW}x$PH"
 sleep 1
 
 annoncer "'>' ten times: fern"
-for i in $(seq 10); do
-  cliquer_panneau 113 13
-done
+suivante 10
 attendre_fractale fern -3 -0.5 3 10.5
 
 annoncer "a small contour, map 1 edited, its rightmost handle dragged to the lower right corner"

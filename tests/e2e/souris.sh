@@ -77,9 +77,7 @@ v=$(sonde "$IMG" compter 00FF00 $(zone_dessin))
 [ "$v" -eq 0 ] || echec "$v green pixels left after closing"
 
 annoncer "'>' ten times: fern; points stopped; map 0; Modifier l'élément n°"
-for i in $(seq 10); do
-  cliquer_panneau 113 13
-done
+suivante 10
 # The points are stopped first, so that none covers the handles; the drag
 # turns them on again.
 sleep 1
