@@ -43,8 +43,10 @@ void TForm1::boucleRendu() {
     while (!aQuitter) {
         iterationBoucle();
         // Nothing to draw until an event changes something: sleep until one
-        // comes (it is processed there), then run the next iteration.
-        if (auRepos()) Application::AttendreMessages();
+        // comes (it is processed there). An event that leaves nothing to draw
+        // (a plain mouse move, a timer) needs no iteration: the picture on
+        // screen is already the surface, and exposures repaint it themselves.
+        while (!aQuitter && auRepos()) Application::AttendreMessages();
     }
     terminer(0);
 }
