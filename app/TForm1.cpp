@@ -1,6 +1,7 @@
 #include "app/TForm1.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include <QTimer>
 
@@ -64,6 +65,7 @@ void TForm1::demarrerBoucle() {
         frmQuilvane->Show();
     }
     aRedimensionner = false;
+    if (surMoteurPret) std::exchange(surMoteurPret, nullptr)();
 }
 
 void TForm1::iterationBoucle() {

@@ -58,6 +58,9 @@ public:
     std::function<void()> surFinSaisie;
     // Called when a press grabs a handle of the editor (the drag's start).
     std::function<void()> surDebutSaisie;
+    // Called once, when demarrerBoucle has built the engine and shown the
+    // panel: the files of the command line are opened then.
+    std::function<void()> surMoteurPret;
 
     void FormPaint() override;
     void FormResize() override;

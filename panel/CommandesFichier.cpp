@@ -148,17 +148,12 @@ bool ouvrirFichiers(const QStringList& chemins) {
 
 void ouvrirAuDemarrage(const QStringList& chemins) {
     if (chemins.isEmpty()) return;
-    // The engine appears when the render loop starts, at the first paint;
-    // the loop then dispatches the timer's events between frames.
-    auto* attente = new QTimer(qApp);
-    attente->setInterval(10);
-    QObject::connect(attente, &QTimer::timeout, attente, [attente, chemins] {
-        if (moteur() == nullptr) return;
-        attente->stop();
-        attente->deleteLater();
+    if (moteur() != nullptr) {
         ouvrirFichiers(chemins);
-    });
-    attente->start();
+        return;
+    }
+    // The engine appears when the render loop starts, at the first paint.
+    if (Form1 != nullptr) Form1->surMoteurPret = [chemins] { ouvrirFichiers(chemins); };
 }
 
 // --- saving --------------------------------------------------------------------------------
