@@ -1,6 +1,5 @@
 #include "fichiers/ChargementIFS.h"
 
-#include <cctype>
 #include <memory>
 #include <unordered_map>
 
@@ -8,13 +7,6 @@ namespace {
 
 bool memeFenetre(const Fenetre& u, const Fenetre& v) {
     return u.xmin == v.xmin && u.xmax == v.xmax && u.ymin == v.ymin && u.ymax == v.ymax;
-}
-
-// Names compare letter case aside, as FractalesCollection::chercher does.
-std::string cle(const std::string& nom) {
-    std::string r = nom;
-    for (char& ch : r) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return r;
 }
 
 }  // namespace
@@ -25,11 +17,11 @@ BilanChargement chargerEntrees(FractalesCollection& c, const std::vector<EntreeI
     // One index for the whole file: chercher on each of 10,000 entries would
     // compare every name with every other.
     std::unordered_map<std::string, int> index;
-    for (int i = c.nbFractales - 1; i >= 0; --i) index[cle(c.noms[i])] = i;
+    for (int i = c.nbFractales - 1; i >= 0; --i) index[cleDeNom(c.noms[i])] = i;
     for (const EntreeIFS& e : entrees) {
         if (e.transfos.empty()) continue;  // the reader never gives one
         const Fenetre fenetre = e.fenetreConnue ? e.fenetre : Fenetre{};
-        const auto trouvee = index.find(cle(e.nom));
+        const auto trouvee = index.find(cleDeNom(e.nom));
         if (trouvee != index.end()) {
             const int j = trouvee->second;
             // A file saved with the window only of the entries that were
@@ -54,7 +46,7 @@ BilanChargement chargerEntrees(FractalesCollection& c, const std::vector<EntreeI
         c.ajouter(std::make_unique<Transformations>(e.transfos), e.nom, fenetre.xmin, fenetre.xmax, fenetre.ymin,
                   fenetre.ymax);
         ++bilan.ajoutees;
-        index.emplace(cle(e.nom), c.nbFractales - 1);
+        index.emplace(cleDeNom(e.nom), c.nbFractales - 1);
         if (bilan.premiere < 0) bilan.premiere = c.nbFractales - 1;
     }
     if (bilan.nonChargees > 0)

@@ -34,13 +34,6 @@ std::size_t lettres(std::string_view s) {
     }));
 }
 
-std::string minuscules(std::string_view s) {
-    std::string r(s);
-    for (char& c : r)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return r;
-}
-
 // --- lines and numbers ------------------------------------------------------------
 
 // A number as the format writes it: an optional sign, digits with an
@@ -265,8 +258,8 @@ private:
         if (!reste.empty() && reste.front() == '(') {
             const std::size_t f = reste.find(')');
             const std::string_view genre = f == std::string_view::npos ? reste : reste.substr(0, f + 1);
-            if (minuscules(genre) == "(3d)") en3D = true;
-            else if (minuscules(genre) != "(2d)") {
+            if (cleDeNom(genre) == "(3d)") en3D = true;
+            else if (cleDeNom(genre) != "(2d)") {
                 refuserLigne(l, "« " + extrait(genre) + " » inconnu après le nom");
                 return false;
             }
@@ -343,7 +336,7 @@ private:
 
         // Two entries of one file never share a name: the later one gets a
         // numbered name, so that neither replaces the other.
-        std::string cle = minuscules(e.entree.nom);
+        std::string cle = cleDeNom(e.entree.nom);
         if (nomsVus_.count(cle)) {
             const std::string base = e.entree.nom;
             std::string nouveau;
@@ -357,12 +350,12 @@ private:
                     if (!b.empty()) b.pop_back();  // the letter's first byte
                 }
                 nouveau = b + suffixe;
-                if (!nomsVus_.count(minuscules(nouveau))) break;
+                if (!nomsVus_.count(cleDeNom(nouveau))) break;
             }
             e.changements.push_back("nom déjà pris plus haut dans le fichier, appelée « " +
                                     nouveau + " »");
             e.entree.nom = nouveau;
-            cle = minuscules(nouveau);
+            cle = cleDeNom(nouveau);
         }
         nomsVus_.insert(cle);
 

@@ -1,7 +1,6 @@
 #include "model/FractalesCollection.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "model/BibliothequeFractales.h"
 #include "model/Rapport.h"
@@ -43,14 +42,9 @@ void FractalesCollection::remplacer(int i, std::unique_ptr<Transformations> t,
 }
 
 int FractalesCollection::chercher(const std::string& nom) const {
-    auto egaux = [](const std::string& u, const std::string& v) {
-        return u.size() == v.size() &&
-               std::equal(u.begin(), u.end(), v.begin(), [](unsigned char x, unsigned char y) {
-                   return std::tolower(x) == std::tolower(y);
-               });
-    };
+    const std::string cle = cleDeNom(nom);
     for (int i = 0; i < nbFractales; ++i)
-        if (egaux(noms[i], nom)) return i;
+        if (cleDeNom(noms[i]) == cle) return i;
     return -1;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/Transformations.h"
@@ -22,6 +23,15 @@ struct Fenetre {
 };
 
 // The library of named IFS, built once with the fourteen built-in entries.
+// A name's key: its ASCII letters in lower case, the rest as it is. Names
+// that differ only by case are one name, in the library and in files.
+inline std::string cleDeNom(std::string_view nom) {
+    std::string r(nom);
+    for (char& c : r)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return r;
+}
+
 class FractalesCollection {
 public:
     FractalesCollection();
