@@ -3,7 +3,9 @@
 #include <iostream>
 
 #include <QApplication>
+#include <QDir>
 #include <QFont>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLoggingCategory>
 #include <QTranslator>
@@ -57,6 +59,14 @@ void Application::Initialize(int& argc, char** argv) {
     police.setStyleHint(QFont::SansSerif);
     QApplication::setFont(police);
     installerBoiteMessage();
+    // Every window shows the program's icon, embedded at each size by
+    // packaging/ (test programs have none); the desktop id ties the windows
+    // to their menu entry.
+    QIcon icone;
+    const QDir icones(QStringLiteral(":/icones"));
+    for (const QString& nom : icones.entryList(QDir::Files)) icone.addFile(icones.filePath(nom));
+    if (!icone.isNull()) QApplication::setWindowIcon(icone);
+    QGuiApplication::setDesktopFileName(QStringLiteral(QUILVANE_ID_BUREAU));
 }
 
 bool Application::InstallerFrancais() {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Start-up: a maximized black drawing window with the white points of
 # "crystal", the panel in front; restored and maximized again it goes on
-# drawing at its new sizes; closing it ends the program with status 0.
+# drawing at its new sizes; both windows show the program's icon; closing it
+# ends the program with status 0.
 . "$(dirname "${BASH_SOURCE[0]}")/commun.sh"
 
 demarrer_x
@@ -35,6 +36,16 @@ autres=$(sonde "$IMG" autres 000000,FFFFFF $(zone_dessin) $(sauf_panneau))
 panneau=$(sonde "$IMG" autres 000000,FFFFFF $PX $PY $PW $PH)
 awk -v a="$panneau" -v t=$((PW * PH)) 'BEGIN { exit !(a >= 0.9 * t) }' ||
   echec "the panel is not in front ($panneau of $((PW * PH)) pixels are its own)"
+
+# Both windows carry the program's own icon, at every size from 16 to 256
+# pixels (the toolkit's default sets none).
+for id in "$DESSIN" "$PANNEAU"; do
+  icones=$(xprop -len 2000000 -id "$id" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
+  for cote in 16 22 24 32 48 64 128 256; do
+    grep -q "Icon ($cote x $cote)" <<<"$icones" || echec "window $id has no ${cote}x$cote icon (it has: $icones)"
+  done
+done
+annoncer "both windows show the program's icon"
 
 annoncer "restored and maximized again by double clicks on its title bar"
 titre_double_clic() {
