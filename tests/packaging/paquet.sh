@@ -6,8 +6,8 @@
 # and leaves none of its files behind.
 # Needs root (it installs a package) and the Release build QUILVANE_RELEASE
 # (scripts/test.sh builds it before the tests); skipped otherwise. Also
-# skipped when a quilvane package is already installed: it is not ours to
-# replace.
+# skipped when a quilvane package is already installed (it is not ours to
+# replace) or another quilvane is on the PATH.
 set -euo pipefail
 
 echec() { echo "FAIL: $*" >&2; exit 1; }
@@ -19,6 +19,9 @@ grep -qx 'CMAKE_BUILD_TYPE:STRING=Release' "$QUILVANE_RELEASE/CMakeCache.txt" ||
   echec "$QUILVANE_RELEASE is not a Release build"
 if dpkg-query -W -f='${Status}\n' quilvane 2>/dev/null | grep -q ' installed$'; then
   passer "a quilvane package is already installed here"
+fi
+if command -v quilvane >/dev/null; then
+  passer "$(command -v quilvane) is already on the PATH (installed from the sources?)"
 fi
 for outil in cpack lintian xdg-mime apt-get; do
   command -v "$outil" >/dev/null || echec "$outil is missing (scripts/test.sh installs it)"
