@@ -52,6 +52,7 @@ echo "Depends: $depends"
 for lib in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6; do
   grep -q "\\b$lib\\b" <<<"$depends" || echec "Depends lacks $lib"
 done
+grep -q 'fonts-liberation2 | fonts-urw-base35' <<<"$depends" || echec "Depends lacks the panel's font"
 [ "$(dpkg-deb -f "$deb" Version)" = "$QUILVANE_VERSION" ] || echec "version $(dpkg-deb -f "$deb" Version)"
 
 # lintian: no error; its other findings are shown (it also says it would
