@@ -3,8 +3,10 @@
 # tree, and runs the ecosystem's validators on what was installed: the
 # desktop entry, the AppStream metadata, the MIME package (well formed,
 # compiled by update-mime-database, and recognised by GIO as a file manager
-# would), the manual pages (man without warnings) and the icons' sizes.
-# Needs QUILVANE_BUILD (the build folder) and QUILVANE_ID (the desktop id).
+# would), the manual pages (man without warnings, every option of the
+# program's help documented) and the icons' sizes.
+# Needs QUILVANE_BUILD (the build folder), QUILVANE_SOURCE and QUILVANE_ID
+# (the desktop id).
 set -euo pipefail
 
 echec() { echo "FAIL: $*" >&2; exit 1; }
@@ -83,14 +85,22 @@ for cas in "Feuille.IFS text/x-ifs" "sans-extension text/x-ifs" "texte text/plai
   [ "$type" = "$2" ] || echec "$1 is taken for $type, not $2"
 done
 
-# The manual pages: man renders them without a warning, with their sections.
+# The screenshots AppStream names are those of docs/.
+for image in $(sed -n 's|.*<image>\(.*\)</image>.*|\1|p' "$partage/metainfo/$id.metainfo.xml"); do
+  [ -f "$QUILVANE_SOURCE/docs/$(basename "$image")" ] || echec "the metadata shows $image, not in docs/"
+done
+
+# The manual pages: man renders them without a warning, and they document
+# every option the program's help lists, and the exit statuses.
+options=$( (env -u DISPLAY "$racine/bin/quilvane" --help
+  env -u DISPLAY "$racine/bin/quilvane" render --help) | grep -o -- '--[a-z][a-z-]*' | sort -u)
 for page in "$partage/man/man1/quilvane.1.gz" "$partage/man/fr/man1/quilvane.1.gz"; do
   LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" >/dev/null 2>"$tmp/man.log" ||
     echec "man -l $page failed: $(cat "$tmp/man.log")"
   [ -s "$tmp/man.log" ] && echec "man -l $page warns: $(cat "$tmp/man.log")"
   texte=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2>/dev/null)
-  for mot in --output --size --points --shading --colour --supersample --window --threads --quiet 130; do
-    grep -q -- "$mot" <<<"$texte" || echec "$page does not mention $mot"
+  for mot in $options 130; do
+    grep -q -- "$mot" <<<"$texte" || echec "$page does not document $mot"
   done
 done
 LC_ALL=C.UTF-8 man -l "$partage/man/fr/man1/quilvane.1.gz" 2>/dev/null | grep -q '^CODE DE RETOUR' ||
