@@ -513,7 +513,9 @@ int executerRendu(int argc, char** argv) {
     // Grey pictures in one channel: a third of the data to compress.
     if (!d.options.couleurParTransfo) image.convertTo(QImage::Format_Grayscale8);
     if (!ecrirePng(image, d.sortie, textes, erreur))
-        return echouer(STATUT_ECHEC, QStringLiteral("impossible d'écrire « %1 » : %2").arg(d.sortie, erreur));
+        return echouer(STATUT_ECHEC, QStringLiteral("impossible d'écrire « %1 » : %2 ; le fichier qui s'y "
+                                                                   "trouvait n'a pas changé")
+                                                        .arg(d.sortie, erreur));
     if (interrompu.load()) {
         // Ctrl+C while the file was written: it is whole, say so.
         ecrireTerminal(stderr, QStringLiteral("quilvane render : interrompu après l'écriture de « %1 »\n").arg(d.sortie));

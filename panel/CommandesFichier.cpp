@@ -15,7 +15,6 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTimer>
 #include <QUrl>
 
@@ -29,6 +28,7 @@
 #include "panel/MenuPrincipal.h"
 #include "panel/TfrmQuilvane.h"
 #include "platform/Bouton.h"
+#include "platform/EcritureAtomique.h"
 #include "platform/ImagePng.h"
 
 namespace {
@@ -162,28 +162,14 @@ namespace {
 
 bool ecrire(const QString& chemin, const std::vector<EntreeIFS>& entrees) {
     const std::string texte = ecrireIFS(entrees);
-    QSaveFile f(chemin);
-    auto echec = [&](const QString& raison) {
-        f.cancelWriting();
-        signaler(u8(QStringLiteral("Impossible d'enregistrer « %1 » : %2 ; rien n'a été écrit, "
-                                   "le fichier qui s'y trouvait n'a pas changé.")
-                        .arg(chemin, raison)),
-                 "Enregistrer");
-        return false;
-    };
-    const QFileInfo info(chemin);
-    if (!info.absoluteDir().exists()) return echec(QStringLiteral("dossier introuvable"));
-    if (info.isDir()) return echec(QStringLiteral("c'est un dossier"));
-    // Unbuffered: a write cut short (a full disk, a size limit) shows in
-    // write's count, where a buffered flush would lose it and commit would
-    // rename a truncated file over the old one.
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return echec(QStringLiteral("dossier en lecture seule ou droits insuffisants"));
-    if (f.write(texte.data(), static_cast<qint64>(texte.size())) !=
-            static_cast<qint64>(texte.size()) ||
-        !f.commit())
-        return echec(QStringLiteral("écriture impossible (disque plein ?)"));
-    return true;
+    QString raison;
+    if (ecrireFichierAtomique(chemin, QByteArrayView(texte.data(), static_cast<qsizetype>(texte.size())), raison))
+        return true;
+    signaler(u8(QStringLiteral("Impossible d'enregistrer « %1 » : %2 ; rien n'a été écrit, "
+                               "le fichier qui s'y trouvait n'a pas changé.")
+                    .arg(chemin, raison)),
+             "Enregistrer");
+    return false;
 }
 
 }  // namespace

@@ -47,7 +47,8 @@ void exporterImage() {
     if (!ecrirePng(image, chemin,
                    {{CLE_IFS, QString::fromStdString(ecrireIFS({entree}))}, {CLE_OPTIONS, options}},
                    erreur))
-        signaler(QStringLiteral("Impossible d'exporter l'image dans « %1 » : %2.")
+        signaler(QStringLiteral("Impossible d'exporter l'image dans « %1 » : %2 ; le fichier qui s'y "
+                                "trouvait n'a pas changé.")
                      .arg(chemin, erreur)
                      .toStdString(),
                  "Exporter l'image");

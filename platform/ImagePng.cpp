@@ -1,11 +1,13 @@
 #include "platform/ImagePng.h"
 
+#include "platform/EcritureAtomique.h"
+
 #include <optional>
 
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QSaveFile>
+#include <QBuffer>
 
 bool ecrirePng(const QImage& image, const QString& chemin,
                const std::vector<std::pair<QString, QString>>& textes, QString& erreur) {
@@ -13,22 +15,17 @@ bool ecrirePng(const QImage& image, const QString& chemin,
     QImage copie = image;  // shares the pixels; only the texts are added
     for (const auto& [cle, texte] : textes) copie.setText(cle, texte);
 
-    QSaveFile fichier(chemin);
-    if (!fichier.open(QIODevice::WriteOnly)) {
-        erreur = QStringLiteral("écriture impossible (%1)").arg(fichier.errorString());
-        return false;
-    }
-    QImageWriter ecrivain(&fichier, "png");
+    // Encoded in memory first: the file is then written in one checked go.
+    QByteArray png;
+    QBuffer tampon(&png);
+    tampon.open(QIODevice::WriteOnly);
+    QImageWriter ecrivain(&tampon, "png");
     if (!ecrivain.write(copie)) {
-        erreur = QStringLiteral("écriture de l'image impossible (%1)").arg(ecrivain.errorString());
-        fichier.cancelWriting();
+        erreur = QStringLiteral("codage de l'image impossible (mémoire insuffisante ?)");
         return false;
     }
-    if (!fichier.commit()) {
-        erreur = QStringLiteral("écriture impossible (%1)").arg(fichier.errorString());
-        return false;
-    }
-    return true;
+    tampon.close();
+    return ecrireFichierAtomique(chemin, png, erreur);
 }
 
 namespace {

@@ -26,6 +26,7 @@
 #include "platform/Bouton.h"
 #include "platform/ChampTexte.h"
 #include "platform/ImagePng.h"
+#include "platform/DisquePlein.h"
 
 namespace {
 struct Message {
@@ -222,18 +223,12 @@ void TestCommandesFichier::echecDEcritureLaisseLAncienFichier() {
     const QByteArray ancien = "; the old file\n";
     ecrire(chemin("ancien.ifs"), ancien);
 
-    // A disk that fills up mid-write: writes past 1 kB fail (as root too).
-    rlimit limite{}, avant{};
-    getrlimit(RLIMIT_FSIZE, &avant);
-    limite = avant;
-    limite.rlim_cur = 1024;
-    const auto signalAvant = std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &limite);
-    reponseDialogue = {chemin("ancien.ifs")};
-    declencher(panneau->menu->enregistrerSous);
-    setrlimit(RLIMIT_FSIZE, &avant);
-    std::signal(SIGXFSZ, signalAvant);
-
+    // A file-size limit hit mid-write: writes past 1 kB fail (as root too).
+    {
+        LimiteTaille limite(1024);
+        reponseDialogue = {chemin("ancien.ifs")};
+        declencher(panneau->menu->enregistrerSous);
+    }
     QCOMPARE(lire(chemin("ancien.ifs")), ancien);
     QCOMPARE(QDir(dossier->path()).entryList(QDir::Files), QStringList{"ancien.ifs"});
     QCOMPARE(messages.size(), std::size_t{1});
@@ -241,6 +236,26 @@ void TestCommandesFichier::echecDEcritureLaisseLAncienFichier() {
     QVERIFY(messages[0].texte.find("écriture impossible (disque plein ?)") != std::string::npos);
     QVERIFY(messages[0].texte.find("n'a pas changé") != std::string::npos);
     QVERIFY(fichierCourant() != QFileInfo(chemin("ancien.ifs")).absoluteFilePath());
+
+    // A full disk.
+    const QString plein = chemin("plein");
+    QVERIFY(QDir().mkpath(plein));
+    {
+        DisquePlein disque(plein);
+        if (disque.monte()) {
+            ecrire(plein + "/ancien.ifs", ancien);
+            disque.remplir(1024);
+            QVERIFY(!enregistrerBibliotheque(plein + "/ancien.ifs"));
+            QVERIFY(messages.back().texte.find("écriture impossible (disque plein ?)") != std::string::npos);
+            QCOMPARE(lire(plein + "/ancien.ifs"), ancien);
+            QCOMPARE(QDir(plein).entryList(QDir::Files | QDir::Hidden),
+                     (QStringList{"ancien.ifs", "reserve.bin"}));
+            messages.pop_back();
+        } else {
+            qWarning("no right to mount a file system here: the full disk is not tried");
+        }
+    }
+    QDir(plein).removeRecursively();
 
     // A folder that is not there.
     QVERIFY(!enregistrerBibliotheque(chemin("nulle-part/x.ifs")));

@@ -4,6 +4,7 @@
 // says so in a box and writes nothing.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "panel/TfrmQuilvane.h"
 #include "platform/Bitmap.h"
 #include "platform/ImagePng.h"
+#include "platform/DisquePlein.h"
 
 class TestCommandesImage : public QObject {
     Q_OBJECT
@@ -35,6 +37,11 @@ class TestCommandesImage : public QObject {
     std::unique_ptr<TfrmQuilvane> panneau;
 
     QString chemin(const char* nom) const { return dossier->filePath(QString::fromUtf8(nom)); }
+    static void ecrire(const QString& chemin, const QByteArray& octets) {
+        QFile f(chemin);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(octets);
+    }
 
 private slots:
     void init() {
@@ -119,6 +126,44 @@ private slots:
         QVERIFY2(messages[0].rfind("Exporter l'image | Impossible d'exporter l'image dans « ", 0) == 0,
                  messages[0].c_str());
         QVERIFY(QDir(dossier->path()).isEmpty());
+    }
+
+    // A disk that fills, or a file-size limit, during the write: a box says
+    // so, the old picture stays whole and no temporary file is left.
+    void ecritureCoupee() {
+        // Noise does not compress: the PNG is as large as the bitmap.
+        fenetre->bitmap = std::make_unique<Bitmap>(400, 300);
+        Bitmap& image = *fenetre->bitmap;
+        quint32 x = 12345;
+        for (int y = 0; y < image.hauteur(); ++y)
+            for (int i = 0; i < image.largeur(); ++i) image.ligne(y)[i] = x = x * 1664525u + 1013904223u;
+        QVERIFY(image.image().sizeInBytes() > 256 * 1024);
+        const QString plein = chemin("plein");
+        QVERIFY(QDir().mkpath(plein));
+        DisquePlein disque(plein);
+        const QString cible = disque.monte() ? plein + QStringLiteral("/vue.png") : chemin("vue.png");
+        ecrire(cible, "ancienne image");
+        for (const bool limite : {true, false}) {
+            if (!limite && !disque.monte()) QSKIP("no right to mount a file system here");
+            if (!limite) disque.remplir(16 * 1024);
+            messages.clear();
+            reponseDialogue = {cible};
+            {
+                std::optional<LimiteTaille> l;
+                if (limite) l.emplace(32 * 1024);
+                panneau->menu->exporterImage->trigger();
+            }
+            QCOMPARE(messages.size(), std::size_t{1});
+            QVERIFY2(messages[0].find("écriture impossible (disque plein ?) ; le fichier qui s'y trouvait "
+                                      "n'a pas changé.") != std::string::npos,
+                     messages[0].c_str());
+            QFile f(cible);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), QByteArray("ancienne image"));
+            QStringList restants = QDir(QFileInfo(cible).absolutePath()).entryList(QDir::Files | QDir::Hidden);
+            restants.removeAll(QStringLiteral("reserve.bin"));
+            QCOMPARE(restants, QStringList{QStringLiteral("vue.png")});
+        }
     }
 };
 

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QSaveFile>
+#include <QString>
+
+// The one way Quilvane writes a file: into a temporary file beside the
+// target, renamed over it only once every byte is known to be written. A
+// write either completes or fails with a French reason (no final period)
+// and leaves the file that was there as it was, with no temporary file left.
+//
+// Unbuffered on purpose: with Qt 6.4 a buffered QSaveFile cut short by a
+// full disk or a file-size limit loses the short count in its flush and
+// commits the truncated file; unbuffered, every write's count is checked.
+class EcritureAtomique {
+public:
+    explicit EcritureAtomique(const QString& chemin);
+    // Cancels an unfinished write: the target is untouched.
+    ~EcritureAtomique();
+    EcritureAtomique(const EcritureAtomique&) = delete;
+    EcritureAtomique& operator=(const EcritureAtomique&) = delete;
+
+    // Opens the temporary file; false with the reason in erreur().
+    bool ouvrir();
+    // Writes one chunk whole; false (and every later call false) once a
+    // write fell short.
+    bool ecrire(QByteArrayView octets);
+    // Renames the temporary file over the target; false with the reason
+    // when anything failed, the target then as it was.
+    bool valider();
+    // Drops what was written; the target is untouched.
+    void annuler();
+
+    const QString& erreur() const { return erreur_; }
+
+private:
+    bool echouer(const QString& raison);
+
+    QString chemin_;
+    QSaveFile fichier_;
+    QString erreur_;
+    bool ouvert_ = false;
+};
+
+// The whole of octets into chemin, or nothing: false with the reason.
+bool ecrireFichierAtomique(const QString& chemin, QByteArrayView octets, QString& erreur);
