@@ -4,6 +4,7 @@
 // Sections: output on the terminal, sizes and numbers, reading the
 // arguments, the fractal to render, the help, progress, the command.
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -49,10 +50,11 @@ int echouer(int statut, const QString& texte) {
 
 // --- sizes and numbers -----------------------------------------------------------------
 
-// French decimals: "1,5".
-QString decimal(double v, int chiffres) {
-    return QString::number(v, 'f', chiffres).replace(QLatin1Char('.'), QLatin1Char(','));
-}
+// A measure for people to read, with a decimal point as everywhere in
+// Quilvane ("1.5").
+QString decimal(double v, int chiffres) { return QString::number(v, 'f', chiffres); }
+
+QString compte(std::uint64_t n) { return QString::fromStdString(texteEntier(static_cast<long long>(n))); }
 
 QString octets(std::uint64_t n) {
     const double gio = static_cast<double>(n) / (1024.0 * 1024.0 * 1024.0);
@@ -80,6 +82,18 @@ std::optional<std::uint64_t> entier(const QString& texte, double min, double max
     const std::optional<double> v = nombre(texte);
     if (!v || *v < min || *v > max || std::floor(*v) != *v) return std::nullopt;
     return static_cast<std::uint64_t>(*v);
+}
+
+// A window whose width and height are numbers: the view's arithmetic
+// divides by them.
+bool etendueFinie(const Fenetre& f) { return std::isfinite(f.xmax - f.xmin) && std::isfinite(f.ymax - f.ymin); }
+
+// Whether a and b name one file (through links too); false when either is
+// not there.
+bool memeFichier(const QString& a, const QString& b) {
+    struct stat sa {}, sb {};
+    return stat(QFile::encodeName(a).constData(), &sa) == 0 && stat(QFile::encodeName(b).constData(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 // --- reading the arguments ----------------------------------------------------------------
@@ -197,12 +211,17 @@ QString lireArguments(int argc, char** argv, Demande& d) {
             return QStringLiteral("fenêtre invalide « %1 » : attendu xmin xmax ymin ymax, "
                                   "avec xmin < xmax et ymin < ymax")
                 .arg(p.value(fenetre));
-        d.fenetre = Fenetre{*x[0], *x[1], *x[2], *x[3]};
+        const Fenetre f{*x[0], *x[1], *x[2], *x[3]};
+        if (!etendueFinie(f))
+            return QStringLiteral("fenêtre invalide « %1 » : trop grande, sa largeur et sa hauteur "
+                                  "dépassent ce que les nombres peuvent tenir")
+                .arg(p.value(fenetre));
+        d.fenetre = f;
     }
     if (p.isSet(threads)) {
         const auto n = entier(p.value(threads), 1, THREADS_MAX);
         if (!n)
-            return QStringLiteral("nombre de threads invalide « %1 » : un entier de 1 à %2")
+            return QStringLiteral("nombre de fils de calcul invalide « %1 » : un entier de 1 à %2")
                 .arg(p.value(threads))
                 .arg(THREADS_MAX);
         d.threads = static_cast<int>(*n);
@@ -226,10 +245,35 @@ struct Fractale {
     std::string nom;
     std::vector<Transfo> transfos;
     std::optional<Fenetre> fenetre;  // none: to be framed
+    QString chemin;                  // the file it was read from, if any
 };
 
-bool memeNom(const std::string& a, const std::string& b) {
-    return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
+// The entry of entrees that voulu names: the one of the same key (the
+// library's comparison, ASCII letter case aside), else the only one equal
+// with every letter's case aside ("été" for "ÉTÉ"); none with the reason.
+const EntreeIFS* entreeNommee(const std::vector<EntreeIFS>& entrees, const QString& voulu,
+                              const QString& chemin, QString& erreur) {
+    const std::string cle = cleDeNom(voulu.toStdString());
+    for (const EntreeIFS& x : entrees)
+        if (cleDeNom(x.nom) == cle) return &x;
+    std::vector<const EntreeIFS*> proches;
+    QStringList noms;
+    for (const EntreeIFS& x : entrees) {
+        const QString nom = QString::fromStdString(x.nom);
+        noms << nom;
+        if (nom.compare(voulu, Qt::CaseInsensitive) == 0) proches.push_back(&x);
+    }
+    if (proches.size() == 1) return proches.front();
+    if (proches.empty()) {
+        erreur = QStringLiteral("« %1 » n'a pas de fractale « %2 » (elle a : %3)")
+                     .arg(chemin, voulu, noms.join(QStringLiteral(", ")));
+        return nullptr;
+    }
+    QStringList ambigus;
+    for (const EntreeIFS* x : proches) ambigus << QStringLiteral("« %1 »").arg(QString::fromStdString(x->nom));
+    erreur = QStringLiteral("« %1 » désigne plusieurs fractales de « %2 » : %3 ; écrivez le nom exact")
+                 .arg(voulu, chemin, ambigus.join(QStringLiteral(", ")));
+    return nullptr;
 }
 
 // The entry the input names; false with the reason.
@@ -257,6 +301,7 @@ bool trouverFractale(const Demande& d, Fractale& f, QString& erreur, bool silenc
     }
 
     const QString chemin = png ? e : m.captured(1);
+    f.chemin = chemin;
     std::string texte;
     QString raison;
     if (!lireTexteIFS(chemin, texte, raison)) return erreur = QStringLiteral("impossible de lire « %1 » : %2").arg(chemin, raison), false;
@@ -269,22 +314,8 @@ bool trouverFractale(const Demande& d, Fractale& f, QString& erreur, bool silenc
         return erreur = QStringLiteral("« %1 » ne contient aucune fractale lisible").arg(chemin), false;
 
     const QString voulu = png ? QString() : m.captured(2);
-    const EntreeIFS* entree = &l.entrees.front();
-    if (!voulu.isEmpty()) {
-        entree = nullptr;
-        for (const EntreeIFS& x : l.entrees)
-            if (memeNom(x.nom, voulu.toStdString())) {
-                entree = &x;
-                break;
-            }
-        if (entree == nullptr) {
-            QStringList noms;
-            for (const EntreeIFS& x : l.entrees) noms << QString::fromStdString(x.nom);
-            erreur = QStringLiteral("« %1 » n'a pas de fractale « %2 » (elle a : %3)")
-                         .arg(chemin, voulu, noms.join(QStringLiteral(", ")));
-            return false;
-        }
-    }
+    const EntreeIFS* entree = voulu.isEmpty() ? &l.entrees.front() : entreeNommee(l.entrees, voulu, chemin, erreur);
+    if (entree == nullptr) return false;
     f.nom = entree->nom;
     f.transfos = entree->transfos;
     if (entree->fenetreConnue) f.fenetre = entree->fenetre;
@@ -417,6 +448,14 @@ int executerRendu(int argc, char** argv) {
     QString erreur;
     if (!trouverFractale(d, f, erreur, d.silencieux)) return echouer(STATUT_ECHEC, erreur);
 
+    // The picture never replaces what it is drawn from.
+    if (!f.chemin.isEmpty() && memeFichier(f.chemin, d.sortie))
+        return echouer(STATUT_ECHEC,
+                       (d.sortie == f.chemin
+                            ? QStringLiteral("« %1 » est aussi le fichier d'entrée").arg(d.sortie)
+                            : QStringLiteral("« %1 » mène au fichier d'entrée « %2 »").arg(d.sortie, f.chemin)) +
+                           QStringLiteral(" : l'image le remplacerait ; choisissez une autre sortie"));
+
     // The target before any work: an unwritable place fails now.
     const QFileInfo cible(d.sortie);
     if (cible.isDir()) return echouer(STATUT_ECHEC, QStringLiteral("« %1 » est un dossier").arg(d.sortie));
@@ -439,6 +478,11 @@ int executerRendu(int argc, char** argv) {
                                          .arg(QString::fromStdString(f.nom)));
     }
     monde = ajusterAuFormat(monde, d.options.largeur, d.options.hauteur);
+    if (!etendueFinie(monde))
+        return echouer(STATUT_USAGE, QStringLiteral("fenêtre trop grande : élargie au format %1x%2, sa largeur "
+                                                    "ou sa hauteur dépasse ce que les nombres peuvent tenir")
+                                         .arg(d.options.largeur)
+                                         .arg(d.options.hauteur));
     const std::uint64_t points = d.options.points != 0 ? d.options.points : pointsParDefaut(d.options);
     d.options.points = points;
 
@@ -523,9 +567,9 @@ int executerRendu(int argc, char** argv) {
     }
 
     if (!d.silencieux)
-        ecrireTerminal(stderr, QStringLiteral("%1 : %2 points en %3 (%4 Mpoints/s, %5 fil(s)) -> %6 (%7x%8)\n")
+        ecrireTerminal(stderr, QStringLiteral("%1 : %2 points en %3 (%4 Mpoints/s, %5 fil(s) de calcul) -> %6 (%7x%8)\n")
                            .arg(QString::fromStdString(f.nom))
-                           .arg(points)
+                           .arg(compte(points))
                            .arg(duree(calcul))
                            .arg(decimal(calcul > 0 ? points / calcul / 1e6 : 0, 1))
                            .arg(d.threads)

@@ -36,6 +36,7 @@
 #include "engine/MonRectangle.h"
 #include "engine/PinceauPartage.h"
 #include "engine/TraceurIFS.h"
+#include "model/TexteExact.h"
 #include "model/Rapport.h"
 #include "model/SurSesLignes.h"
 #include "raster/Couleurs.h"
@@ -110,7 +111,7 @@ void TraceurIFS::tracerContours2(Ecran& ecran, float tailleMin) {
     terminerTrace_();
     if (budgetEpuise_)
         signaler("Tracé incomplet : arrêté après " +
-                     std::to_string(static_cast<long long>(feuillesMaxContours2)) +
+                     texteEntier(static_cast<long long>(feuillesMaxContours2)) +
                      " polygones. Choisissez une taille minimale plus grande.",
                  TITRE);
 }

@@ -3,6 +3,8 @@
 #include <memory>
 #include <unordered_map>
 
+#include "model/TexteExact.h"
+
 namespace {
 
 bool memeFenetre(const Fenetre& u, const Fenetre& v) {
@@ -52,8 +54,8 @@ BilanChargement chargerEntrees(FractalesCollection& c, const std::vector<EntreeI
     if (bilan.nonChargees > 0)
         bilan.messages.push_back(
             std::string(nomFichier) + " : bibliothèque pleine (" +
-            std::to_string(MAX_NB_FRACTALES) + " fractales au plus), " +
-            std::to_string(bilan.nonChargees) +
+            texteEntier(MAX_NB_FRACTALES) + " fractales au plus), " +
+            texteEntier(bilan.nonChargees) +
             (bilan.nonChargees == 1 ? " entrée non chargée" : " entrées non chargées"));
     return bilan;
 }

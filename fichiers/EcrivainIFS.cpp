@@ -25,8 +25,8 @@ std::string nomEcrit(const std::string& nom) {
 
 std::string ecrireIFS(const std::vector<EntreeIFS>& entrees) {
     std::string s =
-        "; IFS library written by Quilvane: per map a b c d e f p, for\n"
-        "; x' = a*x + b*y + e, y' = c*x + d*y + f, chosen with weight p.\n";
+        "; Bibliothèque IFS écrite par Quilvane : par transformation a b c d e f p,\n"
+        "; x' = a*x + b*y + e, y' = c*x + d*y + f, choisie avec le poids p.\n";
     for (const EntreeIFS& e : entrees) {
         s += '\n';
         s += nomEcrit(e.nom);

@@ -5,10 +5,18 @@
 #include <QApplication>
 #include <QProgressDialog>
 
+#include "model/TexteExact.h"
+
 namespace {
 constexpr int GRADUATIONS = 1000;
 
-QString nombre(double v) { return QString::number(std::isfinite(v) ? v : 0.0, 'f', 0); }
+// A count as the program writes counts ("8 848 233"); past what a whole
+// number holds, in powers of ten.
+QString nombre(double v) {
+    if (!(v >= 0)) v = 0;  // NaN too
+    if (v >= 1e18) return QString::number(v, 'g', 4);
+    return QString::fromStdString(texteEntier(std::llround(v)));
+}
 }  // namespace
 
 FenetreProgression::FenetreProgression(QWidget* parent) : parent_(parent) {}

@@ -26,7 +26,7 @@ rendre fern -o un.png --size 160x90 --points 3e6 --threads 1 --quiet
 rendre FERN -o deux.png --size 160x90 --points 3e6 --threads 2
 [ "$STATUT" -eq 0 ] || echec "fern on 2 threads: status $STATUT ($ERR)"
 cmp -s un.png deux.png || echec "1 and 2 threads gave different files"
-echo "$ERR" | grep -q "3000000 points" || echec "no summary line: $ERR"
+echo "$ERR" | grep -q "3 000 000 points" || echec "no summary line: $ERR"
 lit=$(sonde un.png autres 000000 0 0 160 90)
 [ "$lit" -ge 200 ] || echec "only $lit pixels lit in the fern"
 cp un.png "$E2E_SHOTS/fern-160x90.png"
@@ -94,6 +94,6 @@ grep -q "interrompu" "$D/err" || echec "no word of the interruption: $(cat "$D/e
 annoncer "--help tells the memory a size needs"
 rendre --help --size 16384x16384 --threads 2
 [ "$STATUT" -eq 0 ] || echec "--help: status $STATUT"
-grep -q "16384x16384 : 3,0 Gio" "$D/out" || echec "no memory figure in --help: $(cat "$D/out")"
+grep -q "16384x16384 : 3.0 Gio" "$D/out" || echec "no memory figure in --help: $(cat "$D/out")"
 
 annoncer "done"

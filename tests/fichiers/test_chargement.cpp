@@ -55,7 +55,7 @@ TEST(ChargementIFS, BibliothequePleine) {
     EXPECT_EQ(b.nonChargees, 14);
     ASSERT_EQ(b.messages.size(), 1u);
     EXPECT_EQ(b.messages[0],
-              "gros.ifs : bibliothèque pleine (10000 fractales au plus), 14 entrées non "
+              "gros.ifs : bibliothèque pleine (10 000 fractales au plus), 14 entrées non "
               "chargées");
 }
 
