@@ -1,8 +1,9 @@
 // Opening a library of 1,000 entries: lireIFS on the text against a plain
 // loop that reads the same numbers with strtod (skipping names, braces and
 // comments), then loading the entries into the library; and the framing
-// of an entry, measured per entry on the fourteen built-in fractals. Ratios
-// (lireIFS / strtod loop, medians) come last.
+// of an entry, measured per entry on the fourteen built-in fractals; and
+// 30,000 entries of one name against as many of distinct names. Ratios
+// (lireIFS / strtod loop, one name / distinct names, medians) come last.
 
 #include <benchmark/benchmark.h>
 
@@ -87,6 +88,31 @@ void BM_Ouvrir(benchmark::State& etat) {
     }
 }
 
+// 30,000 entries of one name (each renamed "NAME-k") against 30,000 of
+// distinct names, the same bytes otherwise: the renaming must stay linear.
+constexpr int NB_HOMONYMES = 30000;
+
+std::string homonymes(bool memeNom) {
+    std::string s;
+    for (int i = 0; i < NB_HOMONYMES; ++i) {
+        char nom[16];
+        std::snprintf(nom, sizeof nom, memeNom ? "repete" : "r%05d", i);
+        s += nom;
+        s += " {\n 0.5 0 0 0.5 0 0 0.5\n 0.5 0 0 0.5 1 0 0.5\n}\n";
+    }
+    return s;
+}
+
+void BM_Homonymes_MemeNom(benchmark::State& etat) {
+    const std::string texte = homonymes(true);
+    for (auto _ : etat) benchmark::DoNotOptimize(lireIFS(texte, "bench.ifs"));
+}
+
+void BM_Homonymes_NomsDistincts(benchmark::State& etat) {
+    const std::string texte = homonymes(false);
+    for (auto _ : etat) benchmark::DoNotOptimize(lireIFS(texte, "bench.ifs"));
+}
+
 // One entry framed (what showing an entry read without window costs).
 void BM_CadrerUneEntree(benchmark::State& etat) {
     const FractalesCollection c;
@@ -101,6 +127,8 @@ BENCHMARK(BM_Lire_LireIFS)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Lire_Strtod)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ouvrir)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CadrerUneEntree)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Homonymes_MemeNom)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Homonymes_NomsDistincts)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -125,5 +153,10 @@ int main(int argc, char** argv) {
                     lire / strtod);
     if (ouvrir > 0) std::printf("  ouvrir (lire + charger)     %9.1f us\n", ouvrir);
     if (cadrer > 0) std::printf("  cadrage d'une entree        %9.1f us\n", cadrer);
+    const double meme = rapport.cpuMicro("BM_Homonymes_MemeNom");
+    const double distincts = rapport.cpuMicro("BM_Homonymes_NomsDistincts");
+    if (meme > 0 && distincts > 0)
+        std::printf("  30000 homonymes / distincts %9.1f us / %9.1f us = %.2f\n", meme, distincts,
+                    meme / distincts);
     return 0;
 }

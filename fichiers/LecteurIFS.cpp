@@ -7,7 +7,8 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <system_error>
 
 #include "fichiers/FormatIFS.h"
@@ -95,6 +96,29 @@ struct EntreeEnCours {
 // bit for bit; the frame step's choice only skews by as much.
 constexpr double TOLERANCE_SOMME = 0.01;
 
+// The sum of finite non-negative weights; where it overflows (three
+// weights of 1e308), also as plusGrand × the sum of the weights divided by
+// the largest, which cannot.
+struct Somme {
+    double directe = 0, plusGrand = 0, fractions = 0;
+    double valeur() const { return std::isfinite(directe) ? directe : plusGrand * fractions; }
+};
+
+Somme sommer(const std::vector<Transfo>& ts) {
+    Somme r;
+    for (const Transfo& t : ts) {
+        r.directe += t.p;
+        r.plusGrand = std::max(r.plusGrand, t.p);
+    }
+    if (r.plusGrand > 0)
+        for (const Transfo& t : ts) r.fractions += t.p / r.plusGrand;
+    return r;
+}
+
+void ramenerA1(std::vector<Transfo>& ts, const Somme& s) {
+    for (Transfo& t : ts) t.p = std::isfinite(s.directe) ? t.p / s.directe : t.p / s.plusGrand / s.fractions;
+}
+
 // Negative weights count as zero; when none is left positive, the weights
 // follow each map's area (|det|, with a floor so that a flat map is still
 // drawn); a sum away from 1 is scaled to 1. Says what it changed.
@@ -109,23 +133,25 @@ void normaliserPoids(std::vector<Transfo>& ts, std::vector<std::string>& changem
         changements.push_back(std::to_string(negatifs) +
                               (negatifs == 1 ? " poids négatif compté nul"
                                              : " poids négatifs comptés nuls"));
-    double somme = 0;
-    for (const Transfo& t : ts) somme += t.p;
-    if (!(somme > 0)) {
-        double aire = 0;
+    const Somme somme = sommer(ts);
+    if (!(somme.plusGrand > 0)) {
         for (Transfo& t : ts) {
             t.p = std::max(std::abs(t.a * t.d - t.b * t.c), 0.01);
             if (!std::isfinite(t.p)) t.p = 1;
-            aire += t.p;
         }
-        for (Transfo& t : ts) t.p /= aire;
+        ramenerA1(ts, sommer(ts));
         changements.push_back("aucun poids positif : poids calculés selon l'aire de chaque "
                               "transformation");
         return;
     }
-    if (std::abs(somme - 1) > TOLERANCE_SOMME) {
-        for (Transfo& t : ts) t.p /= somme;
-        changements.push_back("poids ramenés à une somme de 1 (somme lue : " + texteExact(somme) + ")");
+    const double lue = somme.valeur();
+    if (!(std::abs(lue - 1) <= TOLERANCE_SOMME)) {
+        ramenerA1(ts, somme);
+        changements.push_back("poids ramenés à une somme de 1 (somme lue : " +
+                              (std::isfinite(lue) ? texteExact(lue)
+                                                  : texteExact(somme.fractions) + " × " +
+                                                        texteExact(somme.plusGrand)) +
+                              ")");
     }
 }
 
@@ -162,7 +188,8 @@ private:
     int ligne_ = 0;
     LectureIFS resultat_;
     std::optional<EntreeEnCours> enCours_;
-    std::set<std::string> nomsVus_;  // lower case
+    std::unordered_set<std::string> nomsVus_;               // by cleDeNom
+    std::unordered_map<std::string, int> prochainNumero_;  // for a name seen again
 
     std::string ou(int ligne) const {
         return std::string(fichier_) + ", ligne " + std::to_string(ligne);
@@ -335,12 +362,15 @@ private:
             e.changements.push_back("fenêtre enregistrée illisible, cadrage automatique");
 
         // Two entries of one file never share a name: the later one gets a
-        // numbered name, so that neither replaces the other.
+        // numbered name, so that neither replaces the other. The next number
+        // to try is kept per name, so that a name repeated n times costs n
+        // steps, not n².
         std::string cle = cleDeNom(e.entree.nom);
         if (nomsVus_.count(cle)) {
             const std::string base = e.entree.nom;
+            int& k = prochainNumero_.try_emplace(cle, 2).first->second;
             std::string nouveau;
-            for (int k = 2;; ++k) {
+            for (;; ++k) {
                 std::string suffixe(1, '-');
                 suffixe += std::to_string(k);  // not "-" + …: a false -Wrestrict in GCC 12
                 std::string b = base;
@@ -352,6 +382,7 @@ private:
                 nouveau = b + suffixe;
                 if (!nomsVus_.count(cleDeNom(nouveau))) break;
             }
+            ++k;
             e.changements.push_back("nom déjà pris plus haut dans le fichier, appelée « " +
                                     nouveau + " »");
             e.entree.nom = nouveau;

@@ -24,6 +24,7 @@
 #include "fichiers/EcrivainIFS.h"
 #include "fichiers/LecteurIFS.h"
 #include "model/Rapport.h"
+#include "model/TexteExact.h"
 #include "panel/Commandes.h"
 #include "panel/MenuPrincipal.h"
 #include "panel/TfrmQuilvane.h"
@@ -83,35 +84,35 @@ std::string u8(const QString& s) { return s.toStdString(); }
 
 TraceurIFS* moteur() { return Form1 != nullptr ? Form1->traceur.get() : nullptr; }
 
-// A box as high as a screen: the first messages, then how many more.
-constexpr int MESSAGES_PAR_BOITE = 25;
+// The first messages in one report (it scrolls past a screen's height),
+// then how many more: a broken 10,000-entry file stays readable.
+constexpr int MESSAGES_PAR_BOITE = 500;
 
-void signalerTout(const std::vector<std::string>& messages, const QString& nom) {
+void signalerTout(const std::vector<std::string>& messages, const QString& titre) {
     if (messages.empty()) return;
     std::string texte;
     const int n = static_cast<int>(messages.size());
     for (int i = 0; i < n && i < MESSAGES_PAR_BOITE; ++i) texte += (i ? "\n" : "") + messages[i];
     if (n > MESSAGES_PAR_BOITE)
-        texte += "\n… et " + std::to_string(n - MESSAGES_PAR_BOITE) + " autres messages";
-    signaler(texte, u8(QStringLiteral("Ouverture de « %1 »").arg(nom)));
+        texte += "\n… et " + texteEntier(n - MESSAGES_PAR_BOITE) + " autres messages";
+    signaler(texte, u8(titre));
 }
 
-// Loads one file into t's library; the index of its first entry, or -1.
-int ouvrirUnFichier(TraceurIFS& t, const QString& chemin) {
+// Loads one file into t's library, its messages added to messages; the
+// index of its first entry, or -1.
+int ouvrirUnFichier(TraceurIFS& t, const QString& chemin, std::vector<std::string>& messages) {
     const QString nom = QFileInfo(chemin).fileName();
     std::string texte;
     QString erreur;
     // A PNG exported by Quilvane carries its IFS text.
     if (!lireTexteIFS(chemin, texte, erreur)) {
-        signalerTout({u8(QStringLiteral("Impossible d'ouvrir « %1 » : %2.").arg(chemin, erreur))},
-                     nom);
+        messages.push_back(u8(QStringLiteral("Impossible d'ouvrir « %1 » : %2.").arg(chemin, erreur)));
         return -1;
     }
     const LectureIFS l = lireIFS(texte, u8(nom));
     BilanChargement b = chargerEntrees(t.fractales, l.entrees, u8(nom));
-    std::vector<std::string> messages = l.messages;
+    messages.insert(messages.end(), l.messages.begin(), l.messages.end());
     messages.insert(messages.end(), b.messages.begin(), b.messages.end());
-    signalerTout(messages, nom);
     if (b.premiere >= 0 && !estPng(chemin)) retenirFichier(chemin);
     return b.premiere;
 }
@@ -134,10 +135,15 @@ bool ouvrirFichiers(const QStringList& chemins) {
     TraceurIFS* t = moteur();
     if (t == nullptr) return false;
     int premiere = -1;
+    // One report for the whole action, however many files it opened.
+    std::vector<std::string> messages;
     for (const QString& chemin : chemins) {
-        const int i = ouvrirUnFichier(*t, chemin);
+        const int i = ouvrirUnFichier(*t, chemin, messages);
         if (premiere < 0) premiere = i;
     }
+    signalerTout(messages, chemins.size() == 1
+                               ? QStringLiteral("Ouverture de « %1 »").arg(QFileInfo(chemins.front()).fileName())
+                               : QStringLiteral("Ouverture de %1 fichiers").arg(chemins.size()));
     if (premiere < 0) return false;
     if (frmQuilvane != nullptr)
         frmQuilvane->allerAFractale(*t, premiere);
@@ -221,7 +227,13 @@ protected:
         auto* depot = static_cast<QDropEvent*>(e);
         const QStringList chemins = fichiersDeposes(depot->mimeData());
         if (chemins.isEmpty()) return false;
-        depot->acceptProposedAction();
+        // A copy (or a link), never a move: a move tells some file managers
+        // to delete the source once the drop is done.
+        const Qt::DropActions offertes = depot->possibleActions();
+        if (offertes.testFlag(Qt::CopyAction)) depot->setDropAction(Qt::CopyAction);
+        else if (offertes.testFlag(Qt::LinkAction)) depot->setDropAction(Qt::LinkAction);
+        else return false;
+        depot->accept();
         // Opened once the drop is over: the messages are modal boxes, and
         // the program that dragged waits for the drop's answer.
         if (type == QEvent::Drop) QTimer::singleShot(0, qApp, [chemins] { ouvrirFichiers(chemins); });

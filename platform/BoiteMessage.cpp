@@ -1,14 +1,73 @@
 #include "platform/BoiteMessage.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace {
+
+// Width a long report is laid out at, and the part of the screen's height
+// past which it goes into a scrolling box.
+constexpr int LARGEUR_RAPPORT = 640;
+constexpr double PART_ECRAN = 0.5;
+
+QRect ecranDisponible() {
+    const QWidget* w = QApplication::activeWindow();
+    const QScreen* e = w != nullptr ? w->screen() : QGuiApplication::primaryScreen();
+    return e != nullptr ? e->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+// A report too long for a message box (the messages of a whole file, of
+// forty dropped files): the same caption and buttons, the text scrolling in
+// a box never taller than most of the screen.
+ReponseMessage afficherLong(const QString& texte, const QString& titre, BoutonsMessage boutons) {
+    QDialog boite;
+    boite.setWindowTitle(titre);
+    boite.setObjectName(QStringLiteral("rapportLong"));
+    auto* zone = new QPlainTextEdit(texte, &boite);
+    zone->setReadOnly(true);
+    zone->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    auto* choix = new QDialogButtonBox(boutons == BoutonsMessage::OkAnnuler
+                                           ? QDialogButtonBox::Ok | QDialogButtonBox::Cancel
+                                           : QDialogButtonBox::Ok,
+                                       &boite);
+    QObject::connect(choix, &QDialogButtonBox::accepted, &boite, &QDialog::accept);
+    QObject::connect(choix, &QDialogButtonBox::rejected, &boite, &QDialog::reject);
+    choix->button(QDialogButtonBox::Ok)->setDefault(true);
+    auto* disposition = new QVBoxLayout(&boite);
+    disposition->addWidget(zone);
+    disposition->addWidget(choix);
+    const QRect ecran = ecranDisponible();
+    const int hauteur = static_cast<int>(ecran.height() * 0.8);
+    boite.resize(std::min(LARGEUR_RAPPORT + 60, ecran.width()), hauteur);
+    boite.setMaximumHeight(ecran.height());
+    boite.setWindowModality(Qt::ApplicationModal);
+    return boite.exec() == QDialog::Accepted ? ReponseMessage::Ok : ReponseMessage::Annuler;
+}
+
+bool tropLong(const QString& texte) {
+    const QRect place = QFontMetrics(QApplication::font())
+                            .boundingRect(QRect(0, 0, LARGEUR_RAPPORT, 1 << 24), Qt::TextWordWrap, texte);
+    return place.height() > ecranDisponible().height() * PART_ECRAN;
+}
+
+}  // namespace
 
 ReponseMessage afficherMessage(const std::string& texte, const std::string& titre,
                                BoutonsMessage boutons) {
-    QMessageBox boite(QMessageBox::NoIcon, QString::fromStdString(titre),
-                      QString::fromStdString(texte),
+    const QString t = QString::fromStdString(texte);
+    if (tropLong(t)) return afficherLong(t, QString::fromStdString(titre), boutons);
+    QMessageBox boite(QMessageBox::NoIcon, QString::fromStdString(titre), t,
                       boutons == BoutonsMessage::OkAnnuler ? QMessageBox::Ok | QMessageBox::Cancel
                                                            : QMessageBox::Ok);
+    // Texts carry names read from files: "<b>A</b>" is shown as written.
+    boite.setTextFormat(Qt::PlainText);
     boite.setDefaultButton(QMessageBox::Ok);
     boite.setEscapeButton(boutons == BoutonsMessage::OkAnnuler ? QMessageBox::Cancel : QMessageBox::Ok);
     // Every window waits for the answer, the render loop included.

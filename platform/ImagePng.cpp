@@ -2,7 +2,14 @@
 
 #include "platform/EcritureAtomique.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <optional>
+
+#include <zlib.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -40,23 +47,59 @@ quint32 grandBoutiste(const char* o) {
     return quint32{u[0]} << 24 | quint32{u[1]} << 16 | quint32{u[2]} << 8 | quint32{u[3]};
 }
 
-// zlib data as qUncompress wants it: with a size hint in front (it grows
-// its buffer past a hint too small).
-QByteArray decompresser(const QByteArray& z) {
-    const quint32 indice = static_cast<quint32>(z.size()) * 4;
-    QByteArray avecTaille(4, '\0');
-    for (int i = 0; i < 4; ++i) avecTaille[i] = static_cast<char>(indice >> (24 - 8 * i));
-    return qUncompress(avecTaille + z);
+// zlib data inflated, at most TEXTE_MAX bytes: a small chunk may inflate a
+// thousandfold, and no fractal's text is that large.
+enum class Inflation { Faite, Illisible, TropGrande };
+
+Inflation decompresser(const QByteArray& z, QByteArray& sortie) {
+    z_stream flux{};
+    if (inflateInit(&flux) != Z_OK) return Inflation::Illisible;
+    flux.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(z.constData()));
+    flux.avail_in = static_cast<uInt>(z.size());
+    sortie.clear();
+    char tampon[64 * 1024];
+    Inflation r = Inflation::Illisible;
+    for (;;) {
+        flux.next_out = reinterpret_cast<Bytef*>(tampon);
+        flux.avail_out = sizeof tampon;
+        const int etat = inflate(&flux, Z_NO_FLUSH);
+        const qsizetype n = static_cast<qsizetype>(sizeof tampon - flux.avail_out);
+        if (sortie.size() + n > static_cast<qsizetype>(TEXTE_MAX)) {
+            r = Inflation::TropGrande;
+            break;
+        }
+        sortie.append(tampon, n);
+        if (etat == Z_STREAM_END) {
+            r = Inflation::Faite;
+            break;
+        }
+        // Corrupt, or cut short (no progress left to make).
+        if (etat != Z_OK) break;
+    }
+    inflateEnd(&flux);
+    if (r != Inflation::Faite) sortie.clear();
+    return r;
 }
 
-// The text of a tEXt, zTXt or iTXt chunk whose key is cle, or nothing.
-std::optional<QString> texteDuMorceau(const QByteArray& type, const QByteArray& d, const QString& cle) {
+// The text of a tEXt, zTXt or iTXt chunk whose key is cle, or nothing;
+// tropGrand set when it inflates past TEXTE_MAX.
+std::optional<QString> texteDuMorceau(const QByteArray& type, const QByteArray& d, const QString& cle,
+                                      bool& tropGrand) {
     const qsizetype finCle = d.indexOf('\0');
     if (finCle < 0 || QString::fromLatin1(d.left(finCle)) != cle) return std::nullopt;
+    QByteArray inflee;
+    auto inflater = [&](const QByteArray& z) -> std::optional<QByteArray> {
+        const Inflation r = decompresser(z, inflee);
+        tropGrand = r == Inflation::TropGrande;
+        if (r != Inflation::Faite) return std::nullopt;
+        return inflee;
+    };
     if (type == "tEXt") return QString::fromLatin1(d.mid(finCle + 1));
     if (type == "zTXt") {
         if (d.size() < finCle + 2) return std::nullopt;
-        return QString::fromLatin1(decompresser(d.mid(finCle + 2)));
+        const std::optional<QByteArray> t = inflater(d.mid(finCle + 2));
+        if (!t) return std::nullopt;
+        return QString::fromLatin1(*t);
     }
     // iTXt: key, compressed flag and method, language, translated key, text.
     if (d.size() < finCle + 3) return std::nullopt;
@@ -65,33 +108,58 @@ std::optional<QString> texteDuMorceau(const QByteArray& type, const QByteArray& 
     const qsizetype finTraduction = finLangue < 0 ? -1 : d.indexOf('\0', finLangue + 1);
     if (finTraduction < 0) return std::nullopt;
     const QByteArray corps = d.mid(finTraduction + 1);
-    return QString::fromUtf8(compresse ? decompresser(corps) : corps);
+    if (!compresse) return QString::fromUtf8(corps);
+    const std::optional<QByteArray> t = inflater(corps);
+    if (!t) return std::nullopt;
+    return QString::fromUtf8(*t);
+}
+
+}  // namespace
+
+namespace {
+
+// Opens chemin for reading into f, a regular file only: a FIFO or a device
+// would block the program until something writes into it, so it is opened
+// without waiting and refused at once.
+bool ouvrirFichierOrdinaire(QFile& f, const QString& chemin, QString& erreur) {
+    const QFileInfo info(chemin);
+    if (!info.exists()) return erreur = QStringLiteral("fichier introuvable"), false;
+    if (info.isDir()) return erreur = QStringLiteral("c'est un dossier"), false;
+    const int fd = ::open(QFile::encodeName(chemin).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return erreur = QStringLiteral("lecture refusée"), false;
+    struct stat etat {};
+    if (fstat(fd, &etat) != 0 || !S_ISREG(etat.st_mode)) {
+        ::close(fd);
+        return erreur = QStringLiteral("ce n'est pas un fichier ordinaire (tube, périphérique…)"), false;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return erreur = QStringLiteral("lecture refusée"), false;
+    }
+    return true;
 }
 
 }  // namespace
 
 bool lireTexteIFSDePng(const QString& chemin, std::string& texte, QString& erreur) {
-    const QFileInfo info(chemin);
-    if (!info.exists()) return erreur = QStringLiteral("fichier introuvable"), false;
-    if (info.isDir()) return erreur = QStringLiteral("c'est un dossier"), false;
-    QFile f(chemin);
-    if (!f.open(QIODevice::ReadOnly)) return erreur = QStringLiteral("lecture refusée"), false;
+    QFile f;
+    if (!ouvrirFichierOrdinaire(f, chemin, erreur)) return false;
     return lireTexteIFSDePng(f, texte, erreur);
 }
 
 bool lireTexteIFS(const QString& chemin, std::string& texte, QString& erreur) {
     if (estPng(chemin)) return lireTexteIFSDePng(chemin, texte, erreur);
-    const QFileInfo info(chemin);
-    if (!info.exists()) return erreur = QStringLiteral("fichier introuvable"), false;
-    if (info.isDir()) return erreur = QStringLiteral("c'est un dossier"), false;
+    QFile f;
+    if (!ouvrirFichierOrdinaire(f, chemin, erreur)) return false;
     // Far above any published library (a thousand entries take 300 kB), and
     // small enough to read at once.
     constexpr qint64 TAILLE_MAX = 256 * 1024 * 1024;
-    if (info.size() > TAILLE_MAX) return erreur = QStringLiteral("fichier trop gros (256 Mo au plus)"), false;
-    QFile f(chemin);
-    if (!f.open(QIODevice::ReadOnly)) return erreur = QStringLiteral("lecture refusée"), false;
-    const QByteArray octets = f.read(TAILLE_MAX + 1);
+    if (f.size() > TAILLE_MAX) return erreur = QStringLiteral("fichier trop gros (256 Mo au plus)"), false;
+    // What the file holds now (it may have grown since: one byte more says so).
+    const QByteArray octets = f.read(std::min(f.size(), TAILLE_MAX) + 1);
     if (f.error() != QFileDevice::NoError) return erreur = QStringLiteral("lecture interrompue"), false;
+    if (octets.size() > TAILLE_MAX) return erreur = QStringLiteral("fichier trop gros (256 Mo au plus)"), false;
     texte.assign(octets.constData(), static_cast<std::size_t>(octets.size()));
     return true;
 }
@@ -109,7 +177,15 @@ bool lireTexteIFSDePng(QIODevice& f, std::string& texte, QString& erreur) {
         if (texteAuPlus && longueur <= TEXTE_MAX) {
             const QByteArray donnees = f.read(longueur);
             if (donnees.size() < static_cast<qsizetype>(longueur)) break;
-            if (const std::optional<QString> t = texteDuMorceau(type, donnees, CLE_IFS)) {
+            bool tropGrand = false;
+            const std::optional<QString> t = texteDuMorceau(type, donnees, CLE_IFS, tropGrand);
+            if (tropGrand) {
+                erreur = QStringLiteral("le texte de sa fractale dépasse %1 Mo une fois décompressé : "
+                                        "ce n'est pas une image de Quilvane")
+                             .arg(TEXTE_MAX / (1024 * 1024));
+                return false;
+            }
+            if (t) {
                 if (t->isEmpty()) break;
                 texte = t->toStdString();
                 return true;

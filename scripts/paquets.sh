@@ -6,7 +6,7 @@
 # the icons, scdoc writes the manual pages).
 PAQUETS_PROGRAMME=(
   build-essential g++ cmake ninja-build
-  qt6-base-dev libgl-dev qt6-qpa-plugins qt6-translations-l10n
+  qt6-base-dev libgl-dev qt6-qpa-plugins qt6-translations-l10n zlib1g-dev
   fonts-dejavu-core fonts-urw-base35
   librsvg2-bin scdoc
 )

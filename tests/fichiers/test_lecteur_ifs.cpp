@@ -145,6 +145,42 @@ TEST(LecteurIFS, PoidsNormalises) {
     EXPECT_GT(z[2].p, 0.0);
 }
 
+// Weights whose sum is past the largest double: scaled as their ratios say,
+// and the message gives the sum read.
+TEST(LecteurIFS, PoidsDontLaSommeDeborde) {
+    const LectureIFS l = lireIFS("h {\n0.5 0 0 0.5 0 0 1e308\n0.5 0 0 0.5 1 0 1e308\n"
+                                 "0.5 0 0 0.5 0 1 1e308\n}\n"
+                                 "g {\n0.5 0 0 0.5 0 0 1.5e308\n0.5 0 0 0.5 1 0 1.5e308\n}\n",
+                                 "t.ifs");
+    ASSERT_EQ(l.entrees.size(), 2u);
+    for (const Transfo& t : l.entrees[0].transfos) EXPECT_DOUBLE_EQ(t.p, 1.0 / 3);
+    for (const Transfo& t : l.entrees[1].transfos) EXPECT_EQ(t.p, 0.5);
+    ASSERT_EQ(l.messages.size(), 2u);
+    EXPECT_NE(l.messages[0].find("poids ramenés à une somme de 1 (somme lue : 3 × 1e+308)"), std::string::npos)
+        << l.messages[0];
+}
+
+// A name repeated many times: every copy numbered in order, after the
+// names the file already holds ("a-3" here).
+TEST(LecteurIFS, NomRepeteNumerote) {
+    std::string texte = "a-3 {\n0.5 0 0 0.5 0 0 1\n}\n";
+    for (int i = 0; i < 2000; ++i) texte += "a {\n0.5 0 0 0.5 0 0 1\n}\n";
+    const LectureIFS l = lireIFS(texte, "t.ifs");
+    ASSERT_EQ(l.entrees.size(), 2001u);
+    EXPECT_EQ(l.entrees[1].nom, "a");
+    EXPECT_EQ(l.entrees[2].nom, "a-2");
+    EXPECT_EQ(l.entrees[3].nom, "a-4");
+    EXPECT_EQ(l.entrees[2000].nom, "a-2001");
+    // Long names cut to make room for the number stay apart too.
+    const std::string long40(40, 'x');
+    const LectureIFS m = lireIFS(long40 + " {\n0.5 0 0 0.5 0 0 1\n}\n" + long40 + "y {\n0.5 0 0 0.5 0 0 1\n}\n" +
+                                     long40 + "z {\n0.5 0 0 0.5 0 0 1\n}\n",
+                                 "t.ifs");
+    ASSERT_EQ(m.entrees.size(), 3u);
+    EXPECT_EQ(m.entrees[1].nom, std::string(38, 'x') + "-2");
+    EXPECT_EQ(m.entrees[2].nom, std::string(38, 'x') + "-3");
+}
+
 TEST(LecteurIFS, FenetreEnregistree) {
     const LectureIFS l = lireIFS(
         "a {\n ; quilvane-fenetre: -1.5 2 -3 4e-1\n0.5 0 0 0.5 0 0 1\n}\n"

@@ -79,6 +79,7 @@ private slots:
     void enregistrerLaFractaleSeule();
     void echecDEcritureLaisseLAncienFichier();
     void deposerUnFichier();
+    void deposerQuaranteFichiers();
     void raccourcis();
 };
 
@@ -153,9 +154,11 @@ void TestCommandesFichier::ouvrirAnnuleOuIllisible() {
     QVERIFY(!ouvrirFichiers({chemin("absent.ifs"), chemin("vide.ifs")}));
     QCOMPARE(t().fractales.nbFractales, 14);
     QCOMPARE(t().fractales.numFractale, 0);
-    QCOMPARE(messages.size(), std::size_t{2});
-    QVERIFY(messages[0].texte.find("absent.ifs » : fichier introuvable") != std::string::npos);
-    QCOMPARE(messages[1].texte, std::string("vide.ifs : aucune entrée lisible, rien n'est chargé"));
+    // One report for the one action.
+    QCOMPARE(messages.size(), std::size_t{1});
+    QCOMPARE(messages[0].titre, std::string("Ouverture de 2 fichiers"));
+    QVERIFY(messages[0].texte.find("absent.ifs » : fichier introuvable.\n") != std::string::npos);
+    QVERIFY(messages[0].texte.find("\nvide.ifs : aucune entrée lisible, rien n'est chargé") != std::string::npos);
 }
 
 void TestCommandesFichier::ouvrirUneImage() {
@@ -169,9 +172,10 @@ void TestCommandesFichier::ouvrirUneImage() {
     declencher(panneau->menu->ouvrir);
     QCOMPARE(t().fractales.nbFractales, 16);
     QCOMPARE(panneau->TxtNomFractale->text(), QStringLiteral("alpha"));
-    QCOMPARE(messages.size(), std::size_t{2});
+    QCOMPARE(messages.size(), std::size_t{1});
     QVERIFY(messages[0].texte.find("nue.png » : cette image PNG ne porte aucune fractale") !=
             std::string::npos);
+    QVERIFY(messages[0].texte.find("entrée « casse »") != std::string::npos);
     // "Enregistrer" never writes the library into a picture.
     QVERIFY(fichierCourant().isEmpty());
 }
@@ -295,6 +299,45 @@ void TestCommandesFichier::deposerUnFichier() {
     QCOMPARE(t().fractales.nbFractales, 14);  // opened once the drop is over
     QTRY_COMPARE(t().fractales.nbFractales, 16);
     QCOMPARE(panneau->TxtNomFractale->text(), QStringLiteral("alpha"));
+    panneau->hide();
+}
+
+// Forty files dropped at once, offered as a copy or a move: taken as a
+// copy (a move would have the file manager delete them), and all their
+// messages in one report.
+void TestCommandesFichier::deposerQuaranteFichiers() {
+    QList<QUrl> urls;
+    for (int i = 0; i < 40; ++i) {
+        const QString nom = QStringLiteral("f%1.ifs").arg(i);
+        ecrire(dossier->filePath(nom), QByteArray("e") + QByteArray::number(i) + " {\n 0.5 0 0 0.5 0 0\n}\n" +
+                                           "ok" + QByteArray::number(i) + " {\n 0.5 0 0 0.5 0 0 1\n}\n");
+        urls << QUrl::fromLocalFile(dossier->filePath(nom));
+    }
+    panneau->show();
+    QVERIFY(QTest::qWaitForWindowExposed(panneau.get()));
+    QMimeData donnees;
+    donnees.setUrls(urls);
+    const QPoint ici = panneau->cmdHein->mapTo(panneau.get(), QPoint(3, 3));
+    const Qt::DropActions offertes = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent entree(ici, offertes, &donnees, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(panneau->cmdHein, &entree);
+    QVERIFY(entree.isAccepted());
+    QCOMPARE(entree.dropAction(), Qt::CopyAction);
+    QDropEvent depot(QPointF(ici), offertes, &donnees, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(panneau->cmdHein, &depot);
+    QVERIFY(depot.isAccepted());
+    QCOMPARE(depot.dropAction(), Qt::CopyAction);
+    QTRY_COMPARE(t().fractales.nbFractales, 14 + 40);
+    QCOMPARE(messages.size(), std::size_t{1});
+    QCOMPARE(messages[0].titre, std::string("Ouverture de 40 fichiers"));
+    QCOMPARE(QString::fromStdString(messages[0].texte).count(QStringLiteral("entrée ignorée")), 40);
+
+    // Offered as a move only: refused, the file left alone.
+    QMimeData seul;
+    seul.setUrls({urls.front()});
+    QDragEnterEvent deplacement(ici, Qt::MoveAction, &seul, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(panneau->cmdHein, &deplacement);
+    QVERIFY(!deplacement.isAccepted());
     panneau->hide();
 }
 

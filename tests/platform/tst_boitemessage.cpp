@@ -1,7 +1,10 @@
 // The real modal box behind the core's Rapporteur: closed from a short
 // timer, as Qt's own tests do, after reading what it shows.
 
+#include <QDialogButtonBox>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QScreen>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -79,6 +82,51 @@ private slots:
         repondreBientot(vu, QMessageBox::Cancel);
         afficherMessage("Quitter ? ", "Quilvane", BoutonsMessage::OkAnnuler);
         QCOMPARE(vu.texte, QString("Quitter ? "));
+    }
+
+    // A name read from a file, markup and all, is shown as written, and
+    // the rest of the message with it.
+    void texteBrut() {
+        Vu vu;
+        bool brut = false;
+        QTimer::singleShot(50, [&] {
+            auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (boite != nullptr) brut = boite->textFormat() == Qt::PlainText;
+        });
+        repondreBientot(vu, QMessageBox::Ok);
+        afficherMessage("entrée « <b>A</b><!-- » : ignorée", "Ouverture", BoutonsMessage::Ok);
+        QCOMPARE(vu.texte, QString("entrée « <b>A</b><!-- » : ignorée"));
+        QVERIFY(brut);
+    }
+
+    // A report taller than the screen scrolls in a box that fits on it,
+    // its buttons reachable.
+    void rapportLongDefile() {
+        QStringList lignes;
+        for (int i = 0; i < 300; ++i)
+            lignes << QStringLiteral("fichier-%1.ifs, ligne 1, entrée « un nom très long et presque pareil "
+                                     "aux autres %1 » : nom déjà pris plus haut dans le fichier")
+                          .arg(i);
+        QRect cadre, ecran;
+        QString vu;
+        QStringList boutons;
+        QTimer::singleShot(50, [&] {
+            QWidget* boite = QApplication::activeModalWidget();
+            if (boite == nullptr) return;
+            cadre = boite->frameGeometry();
+            ecran = boite->screen()->availableGeometry();
+            if (auto* zone = boite->findChild<QPlainTextEdit*>()) vu = zone->toPlainText();
+            for (QPushButton* b : boite->findChildren<QPushButton*>()) boutons << b->text();
+            boutons.sort();
+            auto* annuler = boite->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel);
+            annuler->click();
+        });
+        const ReponseMessage r = afficherMessage(lignes.join('\n').toStdString(), "Ouverture de 40 fichiers",
+                                                 BoutonsMessage::OkAnnuler);
+        QCOMPARE(vu, lignes.join('\n'));
+        QCOMPARE(boutons, (QStringList{"Annuler", "OK"}));
+        QVERIFY2(cadre.height() <= ecran.height(), qPrintable(QStringLiteral("%1 > %2").arg(cadre.height()).arg(ecran.height())));
+        QCOMPARE(int(r), int(ReponseMessage::Annuler));
     }
 
     void cleanupTestCase() {

@@ -2,6 +2,11 @@
 // breaks and accents included, whatever chunk Qt chose), every unreadable
 // case says why, and refused writes write nothing.
 
+#include <sys/stat.h>
+
+#include <zlib.h>
+
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -21,6 +26,27 @@ class TstImagePng : public QObject {
         i.fill(Qt::black);
         i.setPixel(3, 4, 0xFFFFFFFFu);
         return i;
+    }
+
+    static QByteArray compresser(const QByteArray& donnees) {
+        uLongf taille = compressBound(static_cast<uLong>(donnees.size()));
+        QByteArray z(static_cast<qsizetype>(taille), '\0');
+        compress(reinterpret_cast<Bytef*>(z.data()), &taille, reinterpret_cast<const Bytef*>(donnees.constData()),
+                 static_cast<uLong>(donnees.size()));
+        return z.left(static_cast<qsizetype>(taille));
+    }
+    // A PNG chunk: length, type, data, CRC.
+    static QByteArray morceau(const char* type, const QByteArray& donnees) {
+        QByteArray r;
+        const auto mot = [&r](quint32 v) {
+            for (int i = 3; i >= 0; --i) r += static_cast<char>(v >> (8 * i));
+        };
+        mot(static_cast<quint32>(donnees.size()));
+        const QByteArray corps = QByteArray(type) + donnees;
+        r += corps;
+        mot(static_cast<quint32>(crc32(0, reinterpret_cast<const Bytef*>(corps.constData()),
+                                       static_cast<uInt>(corps.size()))));
+        return r;
     }
 
 private slots:
@@ -68,6 +94,18 @@ private slots:
         QByteArray faux = coupe;
         faux[33] = '\x7F';  // the second chunk's length, past any text limit
         QTest::newRow("longueur absurde") << faux << QStringLiteral("ne porte aucune fractale");
+        // 8 MB of blanks in 8 kB: refused once 4 MB have come out.
+        const QByteArray gonfle = compresser(QByteArray(8 * 1024 * 1024, ' '));
+        const QByteArray debut = sansTexte.left(33);  // signature and IHDR
+        QTest::newRow("zTXt qui gonfle")
+            << debut + morceau("zTXt", QByteArray("IFS\0\0", 5) + gonfle) + morceau("IEND", {})
+            << QStringLiteral("dépasse 4 Mo une fois décompressé");
+        QTest::newRow("iTXt qui gonfle")
+            << debut + morceau("iTXt", QByteArray("IFS\0\1\0\0\0", 8) + gonfle) + morceau("IEND", {})
+            << QStringLiteral("dépasse 4 Mo une fois décompressé");
+        QTest::newRow("zTXt corrompu")
+            << debut + morceau("zTXt", QByteArray("IFS\0\0", 5) + gonfle.left(100)) + morceau("IEND", {})
+            << QStringLiteral("ne porte aucune fractale");
     }
     void illisibles() {
         QFETCH(QByteArray, octets);
@@ -89,6 +127,22 @@ private slots:
         QCOMPARE(erreur, QStringLiteral("fichier introuvable"));
         QVERIFY(!lireTexteIFSDePng(dossier.path(), lu, erreur));
         QCOMPARE(erreur, QStringLiteral("c'est un dossier"));
+    }
+
+    // A FIFO named like a library or a picture is refused at once (opening
+    // it to read would wait for a writer).
+    void tubeRefuse() {
+        for (const char* nom : {"tube.ifs", "tube.png"}) {
+            QVERIFY(mkfifo(QFile::encodeName(chemin(nom)).constData(), 0600) == 0);
+            std::string lu;
+            QString erreur;
+            QVERIFY(!lireTexteIFS(chemin(nom), lu, erreur));
+            QCOMPARE(erreur, QStringLiteral("ce n'est pas un fichier ordinaire (tube, périphérique…)"));
+        }
+        std::string lu;
+        QString erreur;
+        QVERIFY(!lireTexteIFS(QStringLiteral("/dev/null"), lu, erreur));
+        QVERIFY(erreur.contains(QStringLiteral("pas un fichier ordinaire")));
     }
 
     void ecrituresRefusees() {
