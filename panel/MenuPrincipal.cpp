@@ -1,5 +1,7 @@
 #include "panel/MenuPrincipal.h"
 
+#include "panel/PrioriteRaccourcis.h"
+
 #include <QAction>
 #include <QMenu>
 
@@ -50,4 +52,6 @@ MenuPrincipal::MenuPrincipal(QWidget* parent) : QMenuBar(parent) {
     menuAide = addMenu(QStringLiteral("Ai&de"));
     raccourcis = action(menuAide, "&Raccourcis clavier");
     aPropos = action(menuAide, "À &propos de Quilvane");
+
+    new PrioriteRaccourcis(this);
 }
