@@ -1,6 +1,8 @@
 #include "platform/Application.h"
 
+#include <cstdlib>
 #include <iostream>
+#include <tuple>
 
 #include <QApplication>
 #include <QDir>
@@ -45,6 +47,27 @@ void filtrerMessagesQt(QtMsgType type, const QMessageLogContext& contexte, const
     gestionnaireQt(type, contexte, texte);
 }
 
+// While the Qt application is being built: Qt says in English that it
+// found no display (a warning, then a fatal message that aborts). Its lines
+// are held back, and a fatal one ends the program with a French message and
+// status 1 instead of an abort.
+QtMessageHandler gestionnaireAvantEcran = nullptr;
+QList<std::tuple<QtMsgType, QString, QByteArray>> retenus;
+
+void surveillerDemarrage(QtMsgType type, const QMessageLogContext& contexte, const QString& texte) {
+    if (type == QtFatalMsg) {
+        const QByteArray affichage = qgetenv("DISPLAY");
+        std::cerr << "quilvane : aucun écran graphique n'est accessible"
+                  << (affichage.isEmpty() ? std::string(" (DISPLAY n'est pas défini)")
+                                          : " (DISPLAY=" + affichage.toStdString() + ")")
+                  << ".\nQuilvane a besoin d'un écran : lancez-le depuis une session graphique "
+                     "(ou par ssh -X).\nPour dessiner une image sans écran : quilvane render "
+                     "(quilvane render --help).\n";
+        std::_Exit(1);
+    }
+    retenus.append({type, texte, QByteArray(contexte.category)});
+}
+
 }  // namespace
 
 void Application::Initialize(int& argc, char** argv) {
@@ -53,7 +76,15 @@ void Application::Initialize(int& argc, char** argv) {
         QLoggingCategory::setFilterRules(QStringLiteral("qt.*.debug=false"));
         gestionnaireQt = qInstallMessageHandler(filtrerMessagesQt);
     }
+    gestionnaireAvantEcran = qInstallMessageHandler(surveillerDemarrage);
     application = new ApplicationQt(argc, argv);
+    qInstallMessageHandler(gestionnaireAvantEcran);
+    // A display was found: what Qt said meanwhile goes out as usual.
+    for (const auto& [type, texte, categorie] : std::as_const(retenus)) {
+        const QMessageLogContext contexte(nullptr, 0, nullptr, categorie.isEmpty() ? nullptr : categorie.constData());
+        gestionnaireAvantEcran(type, contexte, texte);
+    }
+    retenus.clear();
     InstallerFrancais();
     QFont police(QStringLiteral("Sans Serif"), 8);
     police.setStyleHint(QFont::SansSerif);
