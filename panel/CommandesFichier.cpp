@@ -29,6 +29,7 @@
 #include "panel/MenuPrincipal.h"
 #include "panel/TfrmQuilvane.h"
 #include "platform/Bouton.h"
+#include "platform/DialogueFichiers.h"
 #include "platform/EcritureAtomique.h"
 #include "platform/ImagePng.h"
 
@@ -56,6 +57,7 @@ QStringList dialogueQt(ModeDialogue mode, const QString& titre, const QString& p
                   dernierDossier.isEmpty() ? QDir::currentPath() : dernierDossier);
     d.setOption(QFileDialog::DontUseNativeDialog);
     d.setWindowModality(Qt::ApplicationModal);
+    franciserDialogue(d);
     if (mode == ModeDialogue::Ouvrir) {
         d.setAcceptMode(QFileDialog::AcceptOpen);
         d.setFileMode(QFileDialog::ExistingFiles);
