@@ -30,6 +30,7 @@
 #include "model/FractalesCollection.h"
 #include "model/TexteExact.h"
 #include "platform/Application.h"
+#include "platform/CheminsNatifs.h"
 #include "platform/ImagePng.h"
 #include "rendu/Rendu.h"
 
@@ -92,7 +93,7 @@ bool etendueFinie(const Fenetre& f) { return std::isfinite(f.xmax - f.xmin) && s
 // not there.
 bool memeFichier(const QString& a, const QString& b) {
     struct stat sa {}, sb {};
-    return stat(QFile::encodeName(a).constData(), &sa) == 0 && stat(QFile::encodeName(b).constData(), &sb) == 0 &&
+    return stat(octetsDuChemin(a).constData(), &sa) == 0 && stat(octetsDuChemin(b).constData(), &sb) == 0 &&
            sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
@@ -114,9 +115,10 @@ constexpr int THREADS_MAX = 256;
 // "--window a b c d" takes four values, which the parser cannot: they are
 // joined into one first, and negative ones are not taken for options.
 QStringList joindreFenetre(int argc, char** argv) {
-    QStringList r{QString::fromLocal8Bit(argv[0])};
+    // File names that are not UTF-8 keep their bytes (platform/CheminsNatifs.h).
+    QStringList r{cheminDepuisOctets(argv[0])};
     for (int i = 2; i < argc; ++i) {
-        const QString a = QString::fromLocal8Bit(argv[i]);
+        const QString a = cheminDepuisOctets(argv[i]);
         if (a == QStringLiteral("--window")) {
             QStringList valeurs;
             while (valeurs.size() < 4 && i + 1 < argc && nombre(QString::fromLocal8Bit(argv[i + 1])))
@@ -266,13 +268,13 @@ const EntreeIFS* entreeNommee(const std::vector<EntreeIFS>& entrees, const QStri
     if (proches.size() == 1) return proches.front();
     if (proches.empty()) {
         erreur = QStringLiteral("« %1 » n'a pas de fractale « %2 » (elle a : %3)")
-                     .arg(chemin, voulu, noms.join(QStringLiteral(", ")));
+                     .arg(cheminAffiche(chemin), voulu, noms.join(QStringLiteral(", ")));
         return nullptr;
     }
     QStringList ambigus;
     for (const EntreeIFS* x : proches) ambigus << QStringLiteral("« %1 »").arg(QString::fromStdString(x->nom));
     erreur = QStringLiteral("« %1 » désigne plusieurs fractales de « %2 » : %3 ; écrivez le nom exact")
-                 .arg(voulu, chemin, ambigus.join(QStringLiteral(", ")));
+                 .arg(voulu, cheminAffiche(chemin), ambigus.join(QStringLiteral(", ")));
     return nullptr;
 }
 
@@ -304,14 +306,14 @@ bool trouverFractale(const Demande& d, Fractale& f, QString& erreur, bool silenc
     f.chemin = chemin;
     std::string texte;
     QString raison;
-    if (!lireTexteIFS(chemin, texte, raison)) return erreur = QStringLiteral("impossible de lire « %1 » : %2").arg(chemin, raison), false;
-    const std::string nomFichier = QFileInfo(chemin).fileName().toStdString();
+    if (!lireTexteIFS(chemin, texte, raison)) return erreur = QStringLiteral("impossible de lire « %1 » : %2").arg(cheminAffiche(chemin), raison), false;
+    const std::string nomFichier = cheminAffiche(QFileInfo(chemin).fileName()).toStdString();
     const LectureIFS l = lireIFS(texte, nomFichier);
     if (!silencieux)
         for (const std::string& message : l.messages)
             ecrireTerminal(stderr, QStringLiteral("quilvane render : %1\n").arg(QString::fromStdString(message)));
     if (l.entrees.empty())
-        return erreur = QStringLiteral("« %1 » ne contient aucune fractale lisible").arg(chemin), false;
+        return erreur = QStringLiteral("« %1 » ne contient aucune fractale lisible").arg(cheminAffiche(chemin)), false;
 
     const QString voulu = png ? QString() : m.captured(2);
     const EntreeIFS* entree = voulu.isEmpty() ? &l.entrees.front() : entreeNommee(l.entrees, voulu, chemin, erreur);
@@ -452,18 +454,21 @@ int executerRendu(int argc, char** argv) {
     if (!f.chemin.isEmpty() && memeFichier(f.chemin, d.sortie))
         return echouer(STATUT_ECHEC,
                        (d.sortie == f.chemin
-                            ? QStringLiteral("« %1 » est aussi le fichier d'entrée").arg(d.sortie)
-                            : QStringLiteral("« %1 » mène au fichier d'entrée « %2 »").arg(d.sortie, f.chemin)) +
+                            ? QStringLiteral("« %1 » est aussi le fichier d'entrée").arg(cheminAffiche(d.sortie))
+                            : QStringLiteral("« %1 » mène au fichier d'entrée « %2 »").arg(cheminAffiche(d.sortie), cheminAffiche(f.chemin))) +
                            QStringLiteral(" : l'image le remplacerait ; choisissez une autre sortie"));
 
     // The target before any work: an unwritable place fails now.
-    const QFileInfo cible(d.sortie);
-    if (cible.isDir()) return echouer(STATUT_ECHEC, QStringLiteral("« %1 » est un dossier").arg(d.sortie));
-    const QFileInfo dossier(cible.absolutePath());
-    if (!dossier.isDir() || !dossier.isWritable())
+    const QByteArray cible = octetsDuChemin(d.sortie);
+    struct stat etat {};
+    if (stat(cible.constData(), &etat) == 0 && S_ISDIR(etat.st_mode))
+        return echouer(STATUT_ECHEC, QStringLiteral("« %1 » est un dossier").arg(cheminAffiche(d.sortie)));
+    const qsizetype barre = cible.lastIndexOf('/');
+    const QByteArray dossier = barre < 0 ? QByteArray(".") : barre == 0 ? QByteArray("/") : cible.left(barre);
+    if (stat(dossier.constData(), &etat) != 0 || !S_ISDIR(etat.st_mode) || access(dossier.constData(), W_OK) != 0)
         return echouer(STATUT_ECHEC, QStringLiteral("impossible d'écrire dans « %1 » : dossier absent ou "
                                                     "protégé")
-                                         .arg(cible.absolutePath()));
+                                         .arg(cheminAffiche(QFileInfo(d.sortie).absolutePath())));
 
     Fenetre monde;
     if (d.fenetre) {
@@ -541,7 +546,7 @@ int executerRendu(int argc, char** argv) {
     progression.terminer();
     const double calcul = progression.secondes();
     if (!fini || interrompu.load()) {
-        ecrireTerminal(stderr, QStringLiteral("quilvane render : interrompu, « %1 » n'a pas été écrit\n").arg(d.sortie));
+        ecrireTerminal(stderr, QStringLiteral("quilvane render : interrompu, « %1 » n'a pas été écrit\n").arg(cheminAffiche(d.sortie)));
         return STATUT_INTERROMPU;
     }
 
@@ -559,10 +564,10 @@ int executerRendu(int argc, char** argv) {
     if (!ecrirePng(image, d.sortie, textes, erreur))
         return echouer(STATUT_ECHEC, QStringLiteral("impossible d'écrire « %1 » : %2 ; le fichier qui s'y "
                                                                    "trouvait n'a pas changé")
-                                                        .arg(d.sortie, erreur));
+                                                        .arg(cheminAffiche(d.sortie), erreur));
     if (interrompu.load()) {
         // Ctrl+C while the file was written: it is whole, say so.
-        ecrireTerminal(stderr, QStringLiteral("quilvane render : interrompu après l'écriture de « %1 »\n").arg(d.sortie));
+        ecrireTerminal(stderr, QStringLiteral("quilvane render : interrompu après l'écriture de « %1 »\n").arg(cheminAffiche(d.sortie)));
         return STATUT_INTERROMPU;
     }
 
@@ -573,7 +578,7 @@ int executerRendu(int argc, char** argv) {
                            .arg(duree(calcul))
                            .arg(decimal(calcul > 0 ? points / calcul / 1e6 : 0, 1))
                            .arg(d.threads)
-                           .arg(d.sortie)
+                           .arg(cheminAffiche(d.sortie))
                            .arg(d.options.largeur)
                            .arg(d.options.hauteur));
     return 0;

@@ -1,9 +1,14 @@
 #include "app/LigneCommande.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 
 #include <QCommandLineParser>
-#include <QFileInfo>
+#include <QDir>
+
+#include "platform/CheminsNatifs.h"
 
 void ecrireTerminal(std::FILE* flux, const QString& texte) {
     const QByteArray octets = texte.toUtf8();
@@ -35,7 +40,8 @@ const char* const AIDE =
 LigneCommande lireLigneCommande(int argc, char** argv) {
     LigneCommande r;
     QStringList arguments;
-    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    // File names that are not UTF-8 keep their bytes (platform/CheminsNatifs.h).
+    for (int i = 0; i < argc; ++i) arguments << cheminDepuisOctets(argv[i]);
 
     QCommandLineParser analyseur;
     const QCommandLineOption aide({QStringLiteral("h"), QStringLiteral("help")}, QString());
@@ -99,11 +105,13 @@ LigneCommande lireLigneCommande(int argc, char** argv) {
         return r;
     }
     for (const QString& chemin : analyseur.positionalArguments()) {
-        const QFileInfo info(chemin);
-        if (!info.exists()) return erreur(QStringLiteral("fichier introuvable : « %1 »").arg(chemin));
-        if (!info.isFile() || !info.isReadable())
-            return erreur(QStringLiteral("fichier illisible : « %1 »").arg(chemin));
-        r.fichiers << info.absoluteFilePath();
+        const QByteArray octets = octetsDuChemin(chemin);
+        struct stat etat {};
+        if (stat(octets.constData(), &etat) != 0)
+            return erreur(QStringLiteral("fichier introuvable : « %1 »").arg(cheminAffiche(chemin)));
+        if (!S_ISREG(etat.st_mode) || access(octets.constData(), R_OK) != 0)
+            return erreur(QStringLiteral("fichier illisible : « %1 »").arg(cheminAffiche(chemin)));
+        r.fichiers << QDir::cleanPath(QDir::current().absoluteFilePath(chemin));
     }
     return r;
 }

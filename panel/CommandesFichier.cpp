@@ -29,6 +29,7 @@
 #include "panel/MenuPrincipal.h"
 #include "panel/TfrmQuilvane.h"
 #include "platform/Bouton.h"
+#include "platform/CheminsNatifs.h"
 #include "platform/DialogueFichiers.h"
 #include "platform/EcritureAtomique.h"
 #include "platform/ImagePng.h"
@@ -103,12 +104,12 @@ void signalerTout(const std::vector<std::string>& messages, const QString& titre
 // Loads one file into t's library, its messages added to messages; the
 // index of its first entry, or -1.
 int ouvrirUnFichier(TraceurIFS& t, const QString& chemin, std::vector<std::string>& messages) {
-    const QString nom = QFileInfo(chemin).fileName();
+    const QString nom = cheminAffiche(QFileInfo(chemin).fileName());
     std::string texte;
     QString erreur;
     // A PNG exported by Quilvane carries its IFS text.
     if (!lireTexteIFS(chemin, texte, erreur)) {
-        messages.push_back(u8(QStringLiteral("Impossible d'ouvrir « %1 » : %2.").arg(chemin, erreur)));
+        messages.push_back(u8(QStringLiteral("Impossible d'ouvrir « %1 » : %2.").arg(cheminAffiche(chemin), erreur)));
         return -1;
     }
     const LectureIFS l = lireIFS(texte, u8(nom));
@@ -144,7 +145,7 @@ bool ouvrirFichiers(const QStringList& chemins) {
         if (premiere < 0) premiere = i;
     }
     signalerTout(messages, chemins.size() == 1
-                               ? QStringLiteral("Ouverture de « %1 »").arg(QFileInfo(chemins.front()).fileName())
+                               ? QStringLiteral("Ouverture de « %1 »").arg(cheminAffiche(QFileInfo(chemins.front()).fileName()))
                                : QStringLiteral("Ouverture de %1 fichiers").arg(chemins.size()));
     if (premiere < 0) return false;
     if (frmQuilvane != nullptr)
@@ -175,7 +176,7 @@ bool ecrire(const QString& chemin, const std::vector<EntreeIFS>& entrees) {
         return true;
     signaler(u8(QStringLiteral("Impossible d'enregistrer « %1 » : %2 ; rien n'a été écrit, "
                                "le fichier qui s'y trouvait n'a pas changé.")
-                    .arg(chemin, raison)),
+                    .arg(cheminAffiche(chemin), raison)),
              "Enregistrer");
     return false;
 }

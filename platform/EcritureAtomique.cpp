@@ -1,7 +1,14 @@
 #include "platform/EcritureAtomique.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
+
+#include "platform/CheminsNatifs.h"
 
 namespace {
 
@@ -27,9 +34,13 @@ QString raisonAvantOuverture(const QString& chemin) {
 
 }  // namespace
 
-EcritureAtomique::EcritureAtomique(const QString& chemin) : chemin_(chemin), fichier_(chemin) {}
+EcritureAtomique::EcritureAtomique(const QString& chemin)
+    : chemin_(chemin), fichier_(cheminNonUtf8(chemin) ? QString() : chemin) {}
 
-EcritureAtomique::~EcritureAtomique() { annuler(); }
+EcritureAtomique::~EcritureAtomique() {
+    annuler();
+    if (dossier_ >= 0) ::close(dossier_);
+}
 
 bool EcritureAtomique::echouer(const QString& raison) {
     if (erreur_.isEmpty()) erreur_ = raison;
@@ -37,7 +48,29 @@ bool EcritureAtomique::echouer(const QString& raison) {
     return false;
 }
 
+bool EcritureAtomique::ouvrirNonUtf8() {
+    const QByteArray octets = octetsDuChemin(chemin_);
+    const qsizetype barre = octets.lastIndexOf('/');
+    const QByteArray dossier = barre < 0 ? QByteArray(".") : barre == 0 ? QByteArray("/") : octets.left(barre);
+    nomFinal_ = octets.mid(barre + 1);
+    dossier_ = ::open(dossier.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (dossier_ < 0)
+        return echouer(QStringLiteral("dossier introuvable : « %1 »")
+                           .arg(cheminAffiche(QFile::decodeName(dossier))));
+    struct stat etat {};
+    if (fstatat(dossier_, nomFinal_.constData(), &etat, 0) == 0 && S_ISDIR(etat.st_mode))
+        return echouer(QStringLiteral("c'est un dossier"));
+    intermediaire_ = ".quilvane-" + QByteArray::number(QRandomGenerator::global()->generate64(), 16) + ".tmp";
+    // The folder reached through its descriptor: a name Qt can write.
+    fichier_.setFileName(QStringLiteral("/proc/self/fd/%1/%2").arg(dossier_).arg(QString::fromLatin1(intermediaire_)));
+    if (!fichier_.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return echouer(QStringLiteral("dossier en lecture seule ou droits insuffisants"));
+    ouvert_ = true;
+    return true;
+}
+
 bool EcritureAtomique::ouvrir() {
+    if (cheminNonUtf8(chemin_)) return ouvrirNonUtf8();
     const QString raison = raisonAvantOuverture(chemin_);
     if (!raison.isEmpty()) return echouer(raison);
     if (!fichier_.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
@@ -64,6 +97,10 @@ bool EcritureAtomique::valider() {
     ouvert_ = false;
     if (!fichier_.commit())
         return echouer(QStringLiteral("écriture impossible (disque plein ?)"));
+    if (dossier_ >= 0 && renameat(dossier_, intermediaire_.constData(), dossier_, nomFinal_.constData()) != 0) {
+        unlinkat(dossier_, intermediaire_.constData(), 0);
+        return echouer(QStringLiteral("écriture impossible (le fichier n'a pas pu prendre son nom)"));
+    }
     return true;
 }
 

@@ -9,6 +9,9 @@
 // write either completes or fails with a French reason (no final period)
 // and leaves the file that was there as it was, with no temporary file left.
 //
+// Any file name Linux allows, those that are not UTF-8 included
+// (platform/CheminsNatifs.h).
+//
 // Unbuffered on purpose: with Qt 6.4 a buffered QSaveFile cut short by a
 // full disk or a file-size limit loses the short count in its flush and
 // commits the truncated file; unbuffered, every write's count is checked.
@@ -36,10 +39,16 @@ public:
 private:
     bool echouer(const QString& raison);
 
+    bool ouvrirNonUtf8();
+
     QString chemin_;
     QSaveFile fichier_;
     QString erreur_;
     bool ouvert_ = false;
+    // A name Qt cannot write (not UTF-8): the file is written under a name
+    // of its own in the same folder, then renamed there to the real bytes.
+    int dossier_ = -1;
+    QByteArray intermediaire_, nomFinal_;
 };
 
 // The whole of octets into chemin, or nothing: false with the reason.

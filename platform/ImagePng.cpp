@@ -1,8 +1,10 @@
 #include "platform/ImagePng.h"
 
+#include "platform/CheminsNatifs.h"
 #include "platform/EcritureAtomique.h"
 
 #include <fcntl.h>
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -122,14 +124,16 @@ namespace {
 // would block the program until something writes into it, so it is opened
 // without waiting and refused at once.
 bool ouvrirFichierOrdinaire(QFile& f, const QString& chemin, QString& erreur) {
-    const QFileInfo info(chemin);
-    if (!info.exists()) return erreur = QStringLiteral("fichier introuvable"), false;
-    if (info.isDir()) return erreur = QStringLiteral("c'est un dossier"), false;
-    const int fd = ::open(QFile::encodeName(chemin).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return erreur = QStringLiteral("lecture refusée"), false;
+    const int fd = ::open(octetsDuChemin(chemin).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return erreur = QStringLiteral("fichier introuvable"), false;
+        return erreur = QStringLiteral("lecture refusée"), false;
+    }
     struct stat etat {};
-    if (fstat(fd, &etat) != 0 || !S_ISREG(etat.st_mode)) {
+    const bool lu = fstat(fd, &etat) == 0;
+    if (!lu || !S_ISREG(etat.st_mode)) {
         ::close(fd);
+        if (lu && S_ISDIR(etat.st_mode)) return erreur = QStringLiteral("c'est un dossier"), false;
         return erreur = QStringLiteral("ce n'est pas un fichier ordinaire (tube, périphérique…)"), false;
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);

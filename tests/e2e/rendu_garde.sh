@@ -3,7 +3,7 @@
 # write cut short by a file-size limit or a full disk (status 1, the old
 # file whole, nothing left behind), an entry named with case and accent
 # variants, an output that is one of the inputs, a window wider than
-# numbers hold, and file names that are not UTF-8.
+# numbers hold, and file names that are not UTF-8 (valid on Linux).
 
 . "$(dirname "${BASH_SOURCE[0]}")/commun.sh"
 
@@ -111,5 +111,20 @@ echo "$ERR" | grep -q "fenêtre invalide .* trop grande" || echec "huge window: 
 rendre fern -o w.png --size 400x30 --window -1e307 1e307 -1e307 1e307
 [ "$STATUT" -eq 2 ] || echec "widened window: status $STATUT ($ERR)"
 [ ! -e w.png ] || echec "w.png written"
+
+annoncer "file names that are not UTF-8, both ways"
+printf 'ete {\n 0.5 0 0 0.5 0 0 0.5\n 0.5 0 0 0.5 1 0 0.5\n}\n' >$'\xe9t\xe9.ifs'
+rendre $'\xe9t\xe9.ifs:ete' -o $'\xff.png' --size 40x30 --points 1e4 -q
+[ "$STATUT" -eq 0 ] || echec "Latin-1 names: status $STATUT ($ERR)"
+[ -s $'\xff.png' ] || echec "the picture is not named by the byte 0xff: $(ls | od -c | head -n 3)"
+[ ! -e $'\xef\xbf\xbd.png' ] || echec "the picture was named with U+FFFD"
+rendre $'\xff.png' -o rendu2.png --size 40x30 --points 1e4 -q
+[ "$STATUT" -eq 0 ] || echec "reading back \xff.png: status $STATUT ($ERR)"
+rendre $'absent\xe9.ifs' -o a.png -q
+echo "$ERR" | grep -q "impossible de lire « absent�.ifs » : fichier introuvable" || echec "« $ERR »"
+# The windowed program finds the file too (and then needs a display).
+"$QUILVANE" $'\xe9t\xe9.ifs' 2>"$D/err"
+STATUT=$?
+[ "$STATUT" -eq 1 ] && grep -q "aucun écran" "$D/err" || echec "quilvane on a Latin-1 name: status $STATUT, $(cat "$D/err")"
 
 annoncer "done"

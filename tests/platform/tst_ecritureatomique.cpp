@@ -2,11 +2,16 @@
 // limit or a full disk fails with a French reason, the old file as it was
 // and no temporary file left; what cannot be written to is named.
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QDir>
+#include <QRandomGenerator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "platform/CheminsNatifs.h"
 #include "platform/EcritureAtomique.h"
 #include "platform/DisquePlein.h"
 
@@ -91,6 +96,33 @@ private slots:
         // A disk with no room at all: the file stays whole too.
         disque.remplir(0);
         verifierEchec(d, ecrire200k(d + QStringLiteral("/ancien.bin"), false));
+    }
+
+    // Names that are not UTF-8 keep their bytes, both ways; a write to one
+    // lands under exactly those bytes.
+    void nomsNonUtf8() {
+        QRandomGenerator hasard(17);
+        for (int i = 0; i < 2000; ++i) {
+            QByteArray octets;
+            for (int n = 1 + hasard.bounded(12); n > 0; --n) octets += static_cast<char>(1 + hasard.bounded(255));
+            QCOMPARE(octetsDuChemin(cheminDepuisOctets(octets.constData())), octets);
+        }
+        QCOMPARE(cheminDepuisOctets("été"), QStringLiteral("été"));  // UTF-8 as it is
+        QVERIFY(!cheminNonUtf8(cheminDepuisOctets("été")));
+        const QString latin1 = cheminDepuisOctets("\xe9t\xe9.bin");
+        QVERIFY(cheminNonUtf8(latin1));
+        QCOMPARE(cheminAffiche(latin1), QStringLiteral("\uFFFDt\uFFFD.bin"));
+
+        const QByteArray cible = QFile::encodeName(dossier.path()) + "/\xe9t\xe9.bin";
+        QString erreur;
+        QVERIFY2(ecrireFichierAtomique(cheminDepuisOctets(cible.constData()), "un", erreur), qPrintable(erreur));
+        QVERIFY2(ecrireFichierAtomique(cheminDepuisOctets(cible.constData()), "deux", erreur), qPrintable(erreur));
+        QFile f;
+        const int fd = ::open(cible.constData(), O_RDONLY);
+        QVERIFY(fd >= 0 && f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+        QCOMPARE(f.readAll(), QByteArray("deux"));
+        QCOMPARE(QDir(dossier.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+        ::unlink(cible.constData());
     }
 
     void lieuxImpossibles_data() {

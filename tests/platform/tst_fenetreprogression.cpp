@@ -69,7 +69,7 @@ private slots:
     void annulerArreteLaCourse_data() {
         QTest::addColumn<double>("total");
         QTest::addColumn<QString>("etiquette");
-        QTest::newRow("total connu") << 1e12 << "polygones tracés sur 1000000000000";
+        QTest::newRow("total connu") << 1e12 << "polygones tracés sur 1 000 000 000 000";
         QTest::newRow("total inconnu") << 0.0 << "polygones tracés, profondeur 7";
     }
 
