@@ -14,7 +14,6 @@
 #include <zlib.h>
 
 #include <QFile>
-#include <QFileInfo>
 #include <QImageWriter>
 #include <QBuffer>
 
