@@ -1,0 +1,217 @@
+// Design mode's geometry: picking a map on the screen, and what each
+// gesture does to the coefficients.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <vector>
+
+#include "analyse/Contraction.h"
+#include "conception/GeometrieConception.h"
+#include "conception/ModeConception.h"
+
+using namespace Conception;
+
+static bool operator==(const PointPlan& u, const PointPlan& v) { return u.x == v.x && u.y == v.y; }
+
+namespace {
+
+Coins carre(double x, double y, double cote) {
+    return {PointPlan(x, y), PointPlan(x + cote, y), PointPlan(x + cote, y + cote), PointPlan(x, y + cote)};
+}
+
+const Fenetre UNITE{0, 1, 0, 1};
+
+// Screen = world, y downwards as on the screen (inverserY off).
+Zoom vueIdentite() {
+    Zoom z;
+    z.definirMonde(0, 100, 0, 100);
+    z.definirEcran(0, 100, 0, 100);
+    return z;
+}
+
+void expectMemes(const Transfo& t, const Transfo& u, double tol = 1e-12) {
+    EXPECT_NEAR(t.a, u.a, tol);
+    EXPECT_NEAR(t.b, u.b, tol);
+    EXPECT_NEAR(t.c, u.c, tol);
+    EXPECT_NEAR(t.d, u.d, tol);
+    EXPECT_NEAR(t.e, u.e, tol);
+    EXPECT_NEAR(t.f, u.f, tol);
+    EXPECT_EQ(t.p, u.p);
+}
+
+}  // namespace
+
+TEST(Conception, ChoisirLePlusPetitQuiContient) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<Coins> ecran = {
+        carre(0, 0, 100),                                                           // 0: big
+        carre(10, 10, 20),                                                          // 1: small, inside 0
+        {PointPlan(50, 60), PointPlan(90, 60), PointPlan(90, 60), PointPlan(50, 60)},  // 2: a segment
+        {PointPlan(nan, 0), PointPlan(0, 0), PointPlan(0, 0), PointPlan(0, 0)},     // 3: not finite
+        carre(200, 200, 10),                                                        // 4
+        carre(200, 200, 10),                                                        // 5: same as 4
+    };
+    struct Cas {
+        PointPlan p;
+        int attendu;
+    } cas[] = {
+        {PointPlan(50, 20), 0},    // only in the big one
+        {PointPlan(15, 15), 1},    // in both: the smaller
+        {PointPlan(10, 30), 1},    // on the small one's corner
+        {PointPlan(70, 62), 2},    // within reach of the flat one, inside the big one
+        {PointPlan(70, 66), 0},    // beyond its reach
+        {PointPlan(150, 150), -1}, // outside every one
+        {PointPlan(205, 205), 5},  // a tie: the one drawn last
+        {PointPlan(-3, 50), 0},    // just outside, within the outline's reach
+    };
+    for (const Cas& c : cas) EXPECT_EQ(choisir(ecran, c.p, 4.0), c.attendu) << c.p.x << ", " << c.p.y;
+    EXPECT_EQ(choisir({}, PointPlan(0, 0), 4.0), -1);
+}
+
+TEST(Conception, CoinsEtCentre) {
+    const Transfo t{0.5, 0, 0, 0.25, 1, 2, 0.3};
+    const Coins c = coinsImage(t, UNITE);
+    EXPECT_EQ(c[0], PointPlan(1, 2));
+    EXPECT_EQ(c[1], PointPlan(1.5, 2));
+    EXPECT_EQ(c[2], PointPlan(1.5, 2.25));
+    EXPECT_EQ(c[3], PointPlan(1, 2.25));
+    EXPECT_EQ(centreImage(t, UNITE), PointPlan(1.25, 2.125));
+    EXPECT_EQ(coinProche(c, PointPlan(1.4, 2.3), 0.2), 2);
+    EXPECT_EQ(coinProche(c, PointPlan(1.25, 2.1), 0.2), -1);
+}
+
+// Each gesture of the mouse, from the press to the pointer's place, on map 1
+// of two: its effect on the coefficients. Screen and world agree (scale 1).
+TEST(Conception, GestesSurLesCoefficients) {
+    const Transfo autre{0.9, 0, 0, 0.9, 0, 0, 0.5};
+    const Transfo t{0.2, 0, 0, 0.2, 40, 40, 0.5};  // the square 40..60 for a reference of 0..100
+    const Fenetre ref{0, 100, 0, 100};
+    struct Cas {
+        const char* nom;
+        PointPlan presse, lache;
+        bool coinSeul, aimanter;
+        ModeConception::Geste geste;
+        Transfo attendu;
+    } cas[] = {
+        {"déplacer", {50, 50}, {53.5, 47.25}, false, false, ModeConception::Geste::Deplacer,
+         {0.2, 0, 0, 0.2, 43.5, 37.25, 0.5}},
+        // Centre (50, 50); the corner (60, 60) to (40, 60): a quarter turn.
+        {"tourner de 90°", {60, 60}, {40, 60}, false, false, ModeConception::Geste::Tourner,
+         {0, -0.2, 0.2, 0, 60, 40, 0.5}},
+        {"réduire de moitié", {60, 60}, {55, 55}, false, false, ModeConception::Geste::Tourner,
+         {0.1, 0, 0, 0.1, 45, 45, 0.5}},
+        // View 100 wide: a grid of 5; the centre 50 + 3.4 goes to 55, 50 - 1.2 to 50.
+        {"déplacer, aimanté", {50, 50}, {53.4, 48.8}, false, true, ModeConception::Geste::Deplacer,
+         {0.2, 0, 0, 0.2, 45, 40, 0.5}},
+        // 80 degrees and a factor 1.03 snap to 75 degrees and 1.05.
+        {"tourner, aimanté", {60, 60}, {50 + 1.03 * std::sqrt(200.0) * std::cos(125 * std::numbers::pi / 180),
+                                        50 + 1.03 * std::sqrt(200.0) * std::sin(125 * std::numbers::pi / 180)},
+         false, true, ModeConception::Geste::Tourner,
+         {0.21 * std::cos(75 * std::numbers::pi / 180), -0.21 * std::sin(75 * std::numbers::pi / 180),
+          0.21 * std::sin(75 * std::numbers::pi / 180), 0.21 * std::cos(75 * std::numbers::pi / 180),
+          50 - 10.5 * (std::cos(75 * std::numbers::pi / 180) - std::sin(75 * std::numbers::pi / 180)),
+          50 - 10.5 * (std::sin(75 * std::numbers::pi / 180) + std::cos(75 * std::numbers::pi / 180)), 0.5}},
+        // Corner 1, (60, 40), alone to (70, 45): a shear; corners 0 and 3 stay.
+        {"un coin seul", {60, 40}, {70, 45}, true, false, ModeConception::Geste::Coin,
+         {0.3, 0, 0.05, 0.2, 40, 40, 0.5}},
+        // The fourth corner (60, 60) alone to (64, 60): 1 and 3 stay, 0 goes to (36, 40).
+        {"le quatrième coin", {60, 60}, {64, 60}, true, false, ModeConception::Geste::Coin,
+         {0.24, 0.04, 0, 0.2, 36, 40, 0.5}},
+    };
+    const Zoom vue = vueIdentite();
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        std::vector<Transfo> transfos = {autre, t};
+        ModeConception m;
+        m.choisie = c.geste == ModeConception::Geste::Deplacer ? 0 : 1;
+        ASSERT_EQ(m.presser(transfos, ref, vue, c.presse, c.coinSeul), c.geste);
+        EXPECT_EQ(m.choisie, 1);
+        EXPECT_TRUE(m.glisser(transfos, vue, c.lache, c.aimanter));
+        expectMemes(transfos[1], c.attendu, 1e-9);
+        EXPECT_TRUE(memesBits(transfos[0], autre));
+        // Back to the press: the map as it was (the gesture starts from it).
+        m.glisser(transfos, vue, c.presse, false);
+        expectMemes(transfos[1], t, 1e-12);
+    }
+}
+
+TEST(Conception, UnQuartDeTourEstExact) {
+    const Transfo t{0.5, 0.1, -0.2, 0.3, 1, 2, 0.25};
+    const Transfo r = tourneeEtMiseAEchelle(t, PointPlan(1, 1), std::numbers::pi / 2, 1.0);
+    EXPECT_EQ(r.a, 0.2);
+    EXPECT_EQ(r.b, -0.3);
+    EXPECT_EQ(r.c, 0.5);
+    EXPECT_EQ(r.d, 0.1);
+    EXPECT_EQ(r.e, 0.0);
+    EXPECT_EQ(r.f, 1.0);
+}
+
+// A turn and an even scale keep the map's shape: both singular values
+// change by the factor, whatever the map (sheared, mirrored, flat).
+TEST(Conception, TournerEtMettreAEchelleGardeLaForme) {
+    const Transfo maps[] = {{0.5, 0.3, -0.1, 0.2, 1, 2, 1}, {-0.4, 0, 0, 0.7, 0, 0, 1},
+                            {0, 0, 0, 0.16, 0, 0, 1}, {0.85, 0.04, -0.04, 0.85, 0, 1.6, 1}};
+    for (const Transfo& t : maps)
+        for (double angle : {0.3, -2.0, 3.1})
+            for (double k : {0.5, 1.7}) {
+                const ValeursSingulieres avant = valeursSingulieres(t);
+                const ValeursSingulieres apres =
+                    valeursSingulieres(tourneeEtMiseAEchelle(t, PointPlan(3, -1), angle, k));
+                EXPECT_NEAR(apres.grande, k * avant.grande, 1e-12);
+                EXPECT_NEAR(apres.petite, k * avant.petite, 1e-12);
+            }
+}
+
+TEST(Conception, AjustementSurCoinsEtCasDegeneres) {
+    const Transfo t{0.5, 0.1, -0.2, 0.3, 1, 2, 0.25};
+    const Fenetre ref{-2, 3, 1, 5};
+    const Coins c = coinsImage(t, ref);
+    // Refitted on its own corners: the same map.
+    expectMemes(ajusteeSurCoins(t, ref, c[0], c[1], c[3]), t, 1e-12);
+    // A flat reference, or corners far beyond the doubles: unchanged.
+    EXPECT_TRUE(memesBits(ajusteeSurCoins(t, Fenetre{1, 1, 0, 2}, c[0], c[1], c[3]), t));
+    EXPECT_TRUE(memesBits(ajusteeSurCoins(t, ref, PointPlan(-1e308, 0), PointPlan(1e308, 0), c[3]), t));
+    // Dragging a corner where it is changes nothing.
+    for (int k = 0; k < 4; ++k) expectMemes(avecCoinDeplace(t, ref, k, c[static_cast<std::size_t>(k)]), t, 1e-12);
+}
+
+TEST(Conception, Aimantation) {
+    EXPECT_DOUBLE_EQ(pasGrille(100), 5);
+    EXPECT_DOUBLE_EQ(pasGrille(1.2), 0.05);
+    EXPECT_DOUBLE_EQ(pasGrille(6), 0.2);
+    EXPECT_DOUBLE_EQ(pasGrille(30), 1);
+    EXPECT_EQ(pasGrille(0), 0);
+    EXPECT_EQ(pasGrille(std::numeric_limits<double>::infinity()), 0);
+    EXPECT_EQ(surGrille(0.37, 0), 0.37);
+    EXPECT_DOUBLE_EQ(surGrille(0.37, 0.05), 0.35);
+    EXPECT_NEAR(angleArrondi(0.1), 0.0, 1e-15);
+    EXPECT_NEAR(angleArrondi(0.3), std::numbers::pi / 12, 1e-15);
+    EXPECT_NEAR(facteurArrondi(0.52), 0.5, 1e-15);
+    EXPECT_EQ(facteurArrondi(0.001), 0.05);
+}
+
+// A press that picks nothing keeps the selection; a gesture whose map went
+// away (a map removed meanwhile) writes nothing; a press on nothing but a
+// map grown beyond the doubles picks nothing.
+TEST(Conception, SelectionEtGestesSansObjet) {
+    const Zoom vue = vueIdentite();
+    const Fenetre ref{0, 100, 0, 100};
+    std::vector<Transfo> transfos = {{0.2, 0, 0, 0.2, 0, 0, 0.5}, {0.2, 0, 0, 0.2, 50, 50, 0.5}};
+    ModeConception m;
+    m.choisie = 1;
+    EXPECT_EQ(m.presser(transfos, ref, vue, PointPlan(90, 5), false), ModeConception::Geste::Aucun);
+    EXPECT_EQ(m.choisie, 1);
+    EXPECT_FALSE(m.glisser(transfos, vue, PointPlan(95, 5), false));
+    ASSERT_EQ(m.presser(transfos, ref, vue, PointPlan(10, 10), false), ModeConception::Geste::Deplacer);
+    EXPECT_EQ(m.choisie, 0);
+    transfos.pop_back();
+    EXPECT_FALSE(m.glisser(transfos, vue, PointPlan(20, 20), false));
+    m.choisie = 5;
+    m.borner(1);
+    EXPECT_EQ(m.choisie, 0);
+    std::vector<Transfo> enorme = {{1e308, 0, 0, 1e308, 0, 0, 1}};
+    EXPECT_EQ(m.presser(enorme, ref, vue, PointPlan(10, 10), false), ModeConception::Geste::Aucun);
+}
