@@ -3,8 +3,10 @@
 #include <cstdlib>
 #include <utility>
 
+#include <QApplication>
 #include <QTimer>
 
+#include "app/FiltreClavierVue.h"
 #include "panel/TfrmQuilvane.h"
 #include "platform/Application.h"
 
@@ -17,6 +19,8 @@ TForm1::TForm1(QWidget* parent) : Forme(parent), progression(this) {
     resize(234, 221);
     Visible = true;
     setFocusPolicy(Qt::StrongFocus);  // the arrow keys pan the view
+    // ... from the panel too; Space held makes a drag pan.
+    qApp->installEventFilter(new FiltreClavierVue(*this));
     terminer = [](int statut) { std::exit(statut); };
     aQuitter = false;
     premierPaint = true;

@@ -2,11 +2,15 @@
 
 // Sections: the design's fields, the render loop and its halves, the
 // window's events (mouse handlers in TForm1Souris.cpp), rest and the view
-// (TForm1Vue.cpp).
+// (TForm1Vue.cpp), design mode (TForm1Conception.cpp).
 
 #include <functional>
 #include <memory>
+#include <vector>
 
+#include <QPoint>
+
+#include "conception/ModeConception.h"
 #include "engine/TraceurIFS.h"
 #include "engine/Vue.h"
 #include "platform/Bitmap.h"
@@ -89,11 +93,44 @@ public:
     void FormMouseWheel(Qt::KeyboardModifiers etat, int delta, int X, int Y) override;
     bool FormKeyDown(int touche, Qt::KeyboardModifiers etat) override;
 
+    // A short note over the window, gone after DUREE_NOTE_MS.
+    void montrerNote(const QString& texte);
+
+    // Space is held with the pointer over the window: a left drag pans.
+    bool espaceEnfonce = false;
+
+    // --- design mode (TForm1Conception.cpp) -----------------------------------
+    // Every map of the current entry drawn over the picture as its image of
+    // the entry's window, the selected one stronger; a press picks a map,
+    // a drag moves, turns or reshapes it.
+    ModeConception conception;
+    void basculerConception(bool actif);
+    // Selects map i of the current entry (kept among its maps), redraws the
+    // overlay and calls surChoixConception.
+    void choisirTransfoConception(int i);
+    std::function<void(int)> surChoixConception;
+    // Called when a press starts a design gesture, with the name of its
+    // undo step; the release calls surFinSaisie as for a handle.
+    std::function<void(const QString&)> surDebutGeste;
+
+protected:
+    void PeindreDessus(QPainter& peintre) override;
+
 private:
     void reconstruireSurface();
     // The view's changes share their ending.
     void apresChangementVue(Vue::Resultat r, const QString& limite);
-    void montrerNote(const QString& texte);
+    // Design mode's gestures; true when the press started one.
+    bool presserConception(Qt::KeyboardModifiers etat, int X, int Y);
+    void glisserConception(Qt::KeyboardModifiers etat, int X, int Y);
+    std::vector<Conception::Coins> ecranConception_;
+    // What a press does with the other buttons (and a middle click).
+    void presser(Qt::KeyboardModifiers etat, int X, int Y);
+    // Panning with the middle button, or Space and the left one; it starts
+    // once the pointer has moved.
+    bool panoramique_ = false, panBouge_ = false, clicMilieu_ = false;
+    QPoint debutPan_, dernierPan_;
+    Qt::KeyboardModifiers etatPan_;
     int resteMolette_ = 0;  // eighths of a degree short of a notch
     QTimer* minuterieNote_ = nullptr;
 };

@@ -1,13 +1,31 @@
 // The drawing window's mouse gestures. Definition mode (tested first): add,
-// drag and close contour vertices. Editing mode: drag the editor's handles.
-// Every button acts alike; nothing is drawn here, the next frame step does.
+// drag and close contour vertices. Design mode: pick and change a map.
+// Editing mode: drag the editor's handles. Every button acts alike, except
+// that a drag with the middle one, or with the left one and Space held,
+// pans the view in every mode (a middle click that does not move is still
+// a click). Nothing is drawn here, the next frame step does.
 
+#include <QApplication>
+
+#include "app/FiltreClavierVue.h"
 #include "app/TForm1.h"
 #include "model/Rapport.h"
 #include "panel/TfrmQuilvane.h"
 
-void TForm1::FormMouseDown(BoutonSouris, Qt::KeyboardModifiers, int X, int Y) {
-    if (!traceur) return;
+void TForm1::FormMouseDown(BoutonSouris bouton, Qt::KeyboardModifiers etat, int X, int Y) {
+    if (!traceur || panoramique_) return;
+    if (bouton == BoutonSouris::Milieu || (bouton == BoutonSouris::Gauche && espaceEnfonce)) {
+        panoramique_ = true;
+        panBouge_ = false;
+        clicMilieu_ = bouton == BoutonSouris::Milieu;
+        debutPan_ = dernierPan_ = QPoint(X, Y);
+        etatPan_ = etat;
+        return;
+    }
+    presser(etat, X, Y);
+}
+
+void TForm1::presser(Qt::KeyboardModifiers etat, int X, int Y) {
     TraceurIFS& t = *traceur;
     if (t.modeDefinition) {
         t.zoom.definirEcran(0, ClientWidth(), 0, ClientHeight());
@@ -27,6 +45,8 @@ void TForm1::FormMouseDown(BoutonSouris, Qt::KeyboardModifiers, int X, int Y) {
         } else {
             t.sommetSaisi = i;
         }
+    } else if (conception.actif && presserConception(etat, X, Y)) {
+        return;
     } else if (t.modeEdition) {
         const int i = t.trouverSommet(X, Y, t.poignees.sommets.data(),
                                       static_cast<int>(t.poignees.sommets.size()));
@@ -37,9 +57,26 @@ void TForm1::FormMouseDown(BoutonSouris, Qt::KeyboardModifiers, int X, int Y) {
     }
 }
 
-void TForm1::FormMouseMove(Qt::KeyboardModifiers, int X, int Y) {
+void TForm1::FormMouseMove(Qt::KeyboardModifiers etat, int X, int Y) {
     if (!traceur) return;
     TraceurIFS& t = *traceur;
+    if (panoramique_) {
+        if (!panBouge_) {
+            if ((QPoint(X, Y) - debutPan_).manhattanLength() < QApplication::startDragDistance()) return;
+            panBouge_ = true;
+            setCursor(Qt::ClosedHandCursor);
+        }
+        const QPoint d = QPoint(X, Y) - dernierPan_;
+        dernierPan_ = QPoint(X, Y);
+        // The world point under the pointer stays under it.
+        if (d != QPoint(0, 0) && t.zoom.largeurEcran > 0 && t.zoom.hauteurEcran > 0)
+            deplacerVue(-d.x() / t.zoom.largeurEcran, -d.y() / t.zoom.hauteurEcran);
+        return;
+    }
+    if (conception.geste() != ModeConception::Geste::Aucun) {
+        glisserConception(etat, X, Y);
+        return;
+    }
     const int i = t.sommetSaisi;
     if (i == -1) return;
     // A message box shown during the move takes the button's release for
@@ -71,13 +108,28 @@ void TForm1::FormMouseMove(Qt::KeyboardModifiers, int X, int Y) {
 }
 
 void TForm1::FormMouseUp(BoutonSouris, Qt::KeyboardModifiers, int, int) {
+    if (panoramique_) {
+        panoramique_ = false;
+        if (espaceEnfonce)
+            setCursor(Qt::OpenHandCursor);
+        else
+            unsetCursor();
+        // A middle click that did not move acts as a click of the others.
+        if (clicMilieu_ && !panBouge_) presser(etatPan_, debutPan_.x(), debutPan_.y());
+    }
     finirSaisie();
-    if (frmQuilvane != nullptr) frmQuilvane->Show();
+    if (frmQuilvane != nullptr) {
+        frmQuilvane->Show();
+        // The click on the picture ended any typing in the panel: the arrow
+        // keys pan, as they do here, instead of stepping a spin box.
+        rendreFlechesALaVue(*frmQuilvane);
+    }
 }
 
 void TForm1::finirSaisie() {
     if (!traceur) return;
-    const bool enCours = traceur->sommetSaisi != -1;
+    const bool enCours = traceur->sommetSaisi != -1 || conception.geste() != ModeConception::Geste::Aucun;
     traceur->sommetSaisi = -1;
+    conception.relacher();
     if (enCours && surFinSaisie) surFinSaisie();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+class FenetreTransformations;
 class MenuPrincipal;
+class QWidget;
 class TfrmQuilvane;
 
 // Each group of menu commands connects its actions to the panel, in its own
@@ -9,3 +11,10 @@ void connecterCommandesFichier(TfrmQuilvane& panneau, MenuPrincipal& menu);
 void connecterCommandesImage(TfrmQuilvane& panneau, MenuPrincipal& menu);
 void connecterCommandesEdition(TfrmQuilvane& panneau, MenuPrincipal& menu);
 void connecterCommandesAffichage(TfrmQuilvane& panneau, MenuPrincipal& menu);
+// Design mode: its check item, the selection shared by the drawing window,
+// the Transformations window and the panel's map number, and Suppr.
+void connecterCommandesConception(TfrmQuilvane& panneau, MenuPrincipal& menu);
+// A new Transformations window: kept above the drawing window, sized to
+// the screen, placed where it hides the least of the picture (beside the
+// panel when there is no picture yet), its row picks selecting the map.
+void preparerFenetreTransformations(FenetreTransformations& fenetre, QWidget& panneau);

@@ -48,6 +48,11 @@ void brancherSouris(HistoriqueEdition* historique) {
         if (debut) debut();
         if (h) h->debutGlisser();
     };
+    auto geste = Form1->surDebutGeste;
+    Form1->surDebutGeste = [geste, h](const QString& texte) {
+        if (geste) geste(texte);
+        if (h) h->debutGlisser(texte);
+    };
     auto fin = Form1->surFinSaisie;
     Form1->surFinSaisie = [fin, h] {
         if (fin) fin();
@@ -94,9 +99,7 @@ void connecterCommandesEdition(TfrmQuilvane& panneau, MenuPrincipal& menu) {
         auto* fenetre = p->findChild<FenetreTransformations*>();
         if (fenetre == nullptr) {
             fenetre = new FenetreTransformations(*historique, p);
-            // Beside the panel, its top aligned with the panel's.
-            const QRect cadre = p->frameGeometry();
-            fenetre->move(cadre.right() + 12, cadre.top());
+            preparerFenetreTransformations(*fenetre, *p);
         }
         fenetre->show();
         fenetre->raise();

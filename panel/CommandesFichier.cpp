@@ -268,8 +268,12 @@ QString texteRaccourcis(const MenuPrincipal& menu) {
         }
     }
     // What the drawing window handles itself, outside the menu.
-    lignes << QStringLiteral("Flèches : déplacer la vue (fenêtre de dessin)")
+    lignes << QStringLiteral("Flèches : déplacer la vue (fenêtre de dessin ou panneau)")
            << QStringLiteral("Molette : zoom autour du pointeur (fenêtre de dessin)")
+           << QStringLiteral("Bouton du milieu, ou Espace + glisser : déplacer la vue (fenêtre de dessin)")
+           << QStringLiteral("Mode conception : cliquer une transformation pour la choisir, la glisser "
+                             "pour la déplacer, glisser un coin pour la tourner et l'agrandir, "
+                             "Maj + coin pour déplacer ce coin seul, Ctrl pour aimanter")
            << QStringLiteral("Déposer un fichier .ifs ou .png sur une fenêtre : l'ouvrir");
     return lignes.join(QLatin1Char('\n'));
 }

@@ -100,9 +100,10 @@ void EtapeIFS::redo() {
 }
 
 EtapeGlisser::EtapeGlisser(std::uint64_t id, std::vector<Transfo> avant, std::vector<Transfo> apres,
-                           int num)
+                           int num, const QString& texte)
     : EtapeIFS(id, std::move(avant), std::move(apres),
-               QStringLiteral("le déplacement d'une poignée (transformation %1)").arg(num)) {
+               texte.isEmpty() ? QStringLiteral("le déplacement d'une poignée (transformation %1)").arg(num)
+                               : texte) {
     dejaFait_ = true;
 }
 

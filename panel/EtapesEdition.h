@@ -59,10 +59,12 @@ private:
     void appliquer(const std::vector<Transfo>& transfos, const std::optional<int>& num);
 };
 
-// A whole handle drag, from press to release.
+// A whole handle drag, or a design gesture (named by texte), from press to
+// release.
 class EtapeGlisser : public EtapeIFS {
 public:
-    EtapeGlisser(std::uint64_t id, std::vector<Transfo> avant, std::vector<Transfo> apres, int num);
+    EtapeGlisser(std::uint64_t id, std::vector<Transfo> avant, std::vector<Transfo> apres, int num,
+                 const QString& texte = {});
 };
 
 // One coefficient typed in the Transformations window (colonne 0..6 = a..p).

@@ -8,7 +8,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
+#include <QScrollArea>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -31,6 +34,19 @@ std::uint64_t idCourant(const TraceurIFS& t) {
     return f.identifiants[static_cast<std::size_t>(f.numFractale)];
 }
 
+// The cells hold each number's exact text (what the editor shows and what
+// is read back); they display it rounded to 6 significant digits.
+class DelegueArrondi : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant& valeur, const QLocale& langue) const override {
+        double v = 0.0;
+        const QString texte = valeur.toString();
+        if (!texte.isEmpty() && lireNombre(texte.toStdString(), v)) return lecture(v);
+        return QStyledItemDelegate::displayText(valeur, langue);
+    }
+};
+
 // The table says whether a field is being typed in.
 class TableTransfos : public QTableWidget {
 public:
@@ -43,7 +59,7 @@ public:
 // --- construction ------------------------------------------------------------------
 
 FenetreTransformations::FenetreTransformations(HistoriqueEdition& historique, QWidget* parent)
-    : QWidget(parent, Qt::Window), historique_(historique) {
+    : QWidget(parent, Qt::Tool), historique_(historique) {
     setObjectName(QStringLiteral("fenetreTransformations"));
     setWindowTitle(QStringLiteral("Transformations"));
 
@@ -53,7 +69,12 @@ FenetreTransformations::FenetreTransformations(HistoriqueEdition& historique, QW
     for (const char* n : NOMS_COEFFICIENTS) titres << QString::fromLatin1(n);
     titres << QStringLiteral("facteur") << QStringLiteral("dét.");
     table->setHorizontalHeaderLabels(titres);
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // Every number whole: columns as wide as their widest number, the table
+    // scrolling sideways when they do not fit.
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->setWordWrap(false);
+    table->setItemDelegate(new DelegueArrondi(table));
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -78,6 +99,10 @@ FenetreTransformations::FenetreTransformations(HistoriqueEdition& historique, QW
     etiquetteAvertissement->setStyleSheet(QStringLiteral("color: #be0000; font-weight: bold;"));
     etiquetteAvertissement->hide();
     etiquetteDimension = new QLabel(this);
+    // Long readouts wrap rather than widen the window past small screens.
+    etiquetteFacteur->setWordWrap(true);
+    etiquetteAvertissement->setWordWrap(true);
+    etiquetteDimension->setWordWrap(true);
     etiquetteErreur = new QLabel(this);
     etiquetteErreur->setObjectName(QStringLiteral("erreur"));
     etiquetteErreur->setStyleSheet(QStringLiteral("color: #be0000;"));
@@ -87,17 +112,33 @@ FenetreTransformations::FenetreTransformations(HistoriqueEdition& historique, QW
     for (QPushButton* b : {boutonAjouter, boutonSupprimer, boutonMonter, boutonDescendre}) boutons->addWidget(b);
     boutons->addStretch();
     boutons->addWidget(boutonNormaliser);
-    auto* colonne = new QVBoxLayout(this);
+    // Everything in a scrolled area: on a small screen, or at a large
+    // scale factor, every column and button can still be reached.
+    auto* contenu = new QWidget;
+    contenu->setObjectName(QStringLiteral("contenuTransformations"));
+    auto* colonne = new QVBoxLayout(contenu);
     colonne->addWidget(table, 1);
     colonne->addLayout(boutons);
     colonne->addWidget(etiquetteFacteur);
     colonne->addWidget(etiquetteAvertissement);
     colonne->addWidget(etiquetteDimension);
     colonne->addWidget(etiquetteErreur);
+    table->setMinimumHeight(table->horizontalHeader()->sizeHint().height() * 4);
+    auto* defilement = new QScrollArea(this);
+    defilement->setObjectName(QStringLiteral("defilementTransformations"));
+    defilement->setFrameShape(QFrame::NoFrame);
+    defilement->setWidgetResizable(true);
+    defilement->setWidget(contenu);
+    auto* cadre = new QVBoxLayout(this);
+    cadre->setContentsMargins(0, 0, 0, 0);
+    cadre->addWidget(defilement);
     resize(760, 340);
 
     connect(table, &QTableWidget::itemChanged, this, &FenetreTransformations::saisie);
-    connect(table, &QTableWidget::currentCellChanged, this, [this] { activerBoutons(); });
+    connect(table, &QTableWidget::currentCellChanged, this, [this](int ligne, int, int precedente) {
+        activerBoutons();
+        if (!suivi_ && ligne >= 0 && ligne != precedente && surChoixLigne) surChoixLigne(ligne);
+    });
     connect(boutonAjouter, &QPushButton::clicked, this, &FenetreTransformations::ajouter);
     connect(boutonSupprimer, &QPushButton::clicked, this, &FenetreTransformations::supprimer);
     connect(boutonMonter, &QPushButton::clicked, this, [this] { deplacer(-1); });
@@ -161,7 +202,11 @@ void FenetreTransformations::remplir(const std::vector<Transfo>& transfos) {
                 if (c >= COLONNES_COEFFICIENTS) item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
                 table->setItem(i, c, item);
             }
-            if (c < COLONNES_COEFFICIENTS) item->setText(nombre(coefficient(m, c)));
+            if (c < COLONNES_COEFFICIENTS) {
+                const QString exact = nombre(coefficient(m, c));
+                item->setText(exact);
+                item->setToolTip(exact);
+            }
         }
     }
     transfosAffichees_ = transfos;
@@ -231,6 +276,21 @@ void FenetreTransformations::activerBoutons() {
     boutonAjouter->setEnabled(n > 0);
 }
 
+void FenetreTransformations::suivreSelection(int i) {
+    if (i < 0 || i >= table->rowCount() || i == table->currentRow()) return;
+    const QScopedValueRollback<bool> garde(suivi_, true);
+    table->setCurrentCell(i, std::max(0, table->currentColumn()));
+}
+
+QSize FenetreTransformations::tailleDansEcran(const QRect& disponible) const {
+    // The table's columns as they need to be, plus the frame's share.
+    int largeur = table->verticalHeader()->width() + 2 * table->frameWidth() + 40;
+    for (int c = 0; c < table->columnCount(); ++c) largeur += table->horizontalHeader()->sectionSize(c);
+    const QSize voulue(std::max(largeur, 520), std::max(sizeHint().height(), 340));
+    // Room left for the window manager's frame.
+    return voulue.boundedTo(disponible.size() - QSize(16, 48));
+}
+
 int FenetreTransformations::ligneSelectionnee() const {
     const int n = table->rowCount();
     if (n == 0) return -1;
@@ -271,6 +331,7 @@ void FenetreTransformations::saisie(QTableWidgetItem* item) {
     if (std::memcmp(&v, &ancien, sizeof v) == 0) {
         const QSignalBlocker bloque(table);
         item->setText(nombre(v));  // "0,5" shows as 0.5 again
+        item->setToolTip(nombre(v));
         return;
     }
     historique_.pousser(new EtapeSaisie(idAffiche_, avant, ligne, colonne, v));

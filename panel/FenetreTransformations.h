@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include <QTimer>
@@ -19,11 +20,14 @@ class QTableWidget;
 class QTableWidgetItem;
 
 // "Transformations": the current fractal's maps as rows a b c d e f p, each
-// number shown in its shortest exact form and editable; each map's
+// number shown rounded to 6 significant digits and edited in its shortest
+// exact form (the tooltip shows it too); each map's
 // contraction factor and determinant; the largest factor with a warning when
 // the maps no longer contract; the attractor's dimension. Every change goes
 // through the undo history. A timer reads the engine ten times a second, so
 // the window follows drags, "<" and ">" and undo without slowing the loop.
+// A tool window: it stays above the window it is given as transient parent
+// (the drawing window), and scrolls when the screen is too small for it.
 class FenetreTransformations : public QWidget {
     Q_OBJECT
 public:
@@ -40,6 +44,15 @@ public:
 
     // The row the buttons act on.
     int ligneSelectionnee() const;
+    // Makes row i current (design mode's selection), without calling
+    // surChoixLigne.
+    void suivreSelection(int i);
+    // Called when the user makes another row current.
+    std::function<void(int)> surChoixLigne;
+
+    // A size that fits the available area: the whole content when it can,
+    // the rest reached by scrolling.
+    QSize tailleDansEcran(const QRect& disponible) const;
     // The row highlighted as the map being edited with the handles, or -1.
     int ligneEditee() const { return ligneEditee_; }
 
@@ -66,6 +79,7 @@ private:
     std::uint64_t idAffiche_ = 0;
     std::vector<Transfo> transfosAffichees_;
     int ligneEditee_ = -1;
+    bool suivi_ = false;  // set while suivreSelection moves the current row
 
     void remplir(const std::vector<Transfo>& transfos);
     void surligner(int ligne);

@@ -70,13 +70,14 @@ void HistoriqueEdition::pousser(QUndoCommand* etape) {
     occupe_ = false;
 }
 
-void HistoriqueEdition::debutGlisser() {
+void HistoriqueEdition::debutGlisser(const QString& texte) {
     TraceurIFS* t = traceurEdition();
     if (t == nullptr) return;
     const FractalesCollection& f = t->fractales;
     glisser_ = true;
     idGlisser_ = f.identifiants[static_cast<std::size_t>(f.numFractale)];
     numGlisser_ = t->numTransfo;
+    texteGlisser_ = texte;
     avantGlisser_ = t->ifsCourant().transfos;
 }
 
@@ -93,7 +94,8 @@ void HistoriqueEdition::finGlisser() {
     if (memesBits(apres, avantGlisser_)) return;
     pileCreation_ = nullptr;
     occupe_ = true;
-    pile(idGlisser_)->push(new EtapeGlisser(idGlisser_, std::move(avantGlisser_), std::move(apres), numGlisser_));
+    pile(idGlisser_)->push(new EtapeGlisser(idGlisser_, std::move(avantGlisser_), std::move(apres), numGlisser_,
+                                                 texteGlisser_));
     occupe_ = false;
     suivre();
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QObject>
+#include <QString>
 #include <QUndoGroup>
 
 #include "model/Transfo.h"
@@ -34,8 +35,9 @@ public:
     // its redo unless the edit is already done.
     void pousser(QUndoCommand* etape);
 
-    // A handle grabbed: the maps as they are now are the drag's start.
-    void debutGlisser();
+    // A handle grabbed, or a design gesture begun (texte: its step's name):
+    // the maps as they are now are the drag's start.
+    void debutGlisser(const QString& texte = {});
     // The grab ended: the whole drag becomes one step, if it changed a map.
     void finGlisser();
 
@@ -53,6 +55,7 @@ private:
     std::uint64_t idGlisser_ = 0;
     int numGlisser_ = 0;
     std::vector<Transfo> avantGlisser_;
+    QString texteGlisser_;
 
     // The entry whose creation was just undone keeps its stack active, for
     // Rétablir, until the user goes to another entry or edits this one.

@@ -41,6 +41,11 @@ MenuPrincipal::MenuPrincipal(QWidget* parent) : QMenuBar(parent) {
                        QKeySequence(Qt::CTRL | Qt::Key_Y)});
     menuEdition->addSeparator();
     transformations = action(menuEdition, "&Transformations…", {QKeySequence(Qt::CTRL | Qt::Key_T)});
+    modeConception = action(menuEdition, "Mode &conception", {QKeySequence(Qt::CTRL | Qt::Key_D)});
+    modeConception->setCheckable(true);
+    // Text fields keep Suppr for themselves (Qt lets them override it).
+    supprimerTransfo = action(menuEdition, "&Supprimer la transformation choisie", {QKeySequence(Qt::Key_Delete)});
+    supprimerTransfo->setEnabled(false);
 
     menuAffichage = addMenu(QStringLiteral("&Affichage"));
     // Ctrl+= too: on many layouts "+" needs Shift.

@@ -26,6 +26,8 @@ public:
     QAction* annuler;          // Ctrl+Z
     QAction* retablir;         // Ctrl+Shift+Z, Ctrl+Y
     QAction* transformations;  // Ctrl+T
+    QAction* modeConception;   // Ctrl+D, checkable
+    QAction* supprimerTransfo; // Suppr, in design mode
 
     QMenu* menuAffichage;
     QAction* zoomAvant;    // Ctrl++

@@ -124,6 +124,7 @@ TfrmQuilvane::TfrmQuilvane(QWidget* parent) : Forme(parent) {
     connecterCommandesImage(*this, *menu);
     connecterCommandesEdition(*this, *menu);
     connecterCommandesAffichage(*this, *menu);
+    connecterCommandesConception(*this, *menu);
 }
 
 TraceurIFS* TfrmQuilvane::traceur() {

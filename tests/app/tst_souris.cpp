@@ -102,7 +102,13 @@ private slots:
         QCOMPARE(t_->contour.nbPoints, 4);
     }
 
-    void glisserDeplaceLeSommet_data() { clicsFermentUnTriangle_data(); }
+    // A drag with the middle button pans the view instead (its clicks stay
+    // clicks, above).
+    void glisserDeplaceLeSommet_data() {
+        QTest::addColumn<Qt::MouseButton>("bouton");
+        QTest::newRow("gauche") << Qt::LeftButton;
+        QTest::newRow("droit") << Qt::RightButton;
+    }
 
     void glisserDeplaceLeSommet() {
         QFETCH(Qt::MouseButton, bouton);

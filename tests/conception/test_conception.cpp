@@ -11,6 +11,7 @@
 #include "analyse/Contraction.h"
 #include "conception/GeometrieConception.h"
 #include "conception/ModeConception.h"
+#include "conception/Placement.h"
 
 using namespace Conception;
 
@@ -214,4 +215,22 @@ TEST(Conception, SelectionEtGestesSansObjet) {
     EXPECT_EQ(m.choisie, 0);
     std::vector<Transfo> enorme = {{1e308, 0, 0, 1e308, 0, 0, 1}};
     EXPECT_EQ(m.presser(enorme, ref, vue, PointPlan(10, 10), false), ModeConception::Geste::Aucun);
+}
+
+// A window goes where it hides the fewest lit pixels.
+TEST(Conception, PlacementLeMoinsGenant) {
+    std::vector<std::uint32_t> pixels(40 * 20, 0);
+    Ecran e;
+    e.largeur = 40;
+    e.hauteur = 20;
+    for (int y = 0; y < 20; ++y) e.lignes.push_back(pixels.data() + y * 40);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) e.lignes[static_cast<std::size_t>(y)][x] = 0xFFFFFFFF;  // the left half lit
+    e.lignes[18][38] = 0xFF000000;  // opaque black is black
+    const std::vector<RectEcran> candidats = {{0, 0, 10, 10}, {30, 10, 10, 10}, {35, 15, 100, 100}, {-5, -5, 4, 4}};
+    EXPECT_EQ(pixelsAllumesSous(e, candidats[0]), 25);
+    EXPECT_EQ(pixelsAllumesSous(e, candidats[1]), 0);
+    EXPECT_EQ(placeLaMoinsGenante(e, candidats), 1);  // the first of the empty ones
+    EXPECT_EQ(pixelsAllumesSous(e, {2147483600, 0, 2147483647, 10}), 0);
+    EXPECT_EQ(placeLaMoinsGenante(e, {}), -1);
 }

@@ -6,7 +6,11 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QUndoStack>
 #include <QtTest>
@@ -140,6 +144,44 @@ private slots:
         for (std::size_t k = 0; k < 3; ++k)
             QCOMPARE(t_->poignees.sommets[k].x, t_->ifsCourant().transfos[1].image(t_->parallelogrammeReference.sommets[k]).x);
         QVERIFY(t_->aTracerPoignees);
+    }
+
+    // Each number shows rounded to 6 significant digits, whole; the cell's
+    // editor and tooltip hold its exact text; a typed number is stored as
+    // typed. At 512 x 384 (1024 x 768 at scale 2) the window fits and
+    // scrolls to what it cannot show.
+    void nombresArrondisEtExactsEnEdition() {
+        FenetreTransformations* w = ouvrir();
+        const QString exact = QStringLiteral("0.4270833134651184");
+        saisir(w, 0, 0, exact);
+        QTableWidgetItem* item = w->table->item(0, 0);
+        QCOMPARE(item->text(), exact);
+        QCOMPARE(item->toolTip(), exact);
+        auto* delegue = qobject_cast<QStyledItemDelegate*>(w->table->itemDelegateForIndex(w->table->model()->index(0, 0)));
+        QVERIFY(delegue != nullptr);
+        QCOMPARE(delegue->displayText(item->data(Qt::DisplayRole), QLocale()), QStringLiteral("0.427083"));
+        QVERIFY(w->table->columnWidth(0) > w->table->fontMetrics().horizontalAdvance(QStringLiteral("0.427083")));
+
+        w->table->editItem(item);
+        auto* editeur = w->table->viewport()->findChild<QLineEdit*>();
+        QVERIFY(editeur != nullptr);
+        QCOMPARE(editeur->text(), exact);
+        editeur->setText(QStringLiteral("0.22499999"));
+        QTest::keyClick(editeur, Qt::Key_Return);
+        QTRY_COMPARE(t_->ifsCourant().transfos[0].a, 0.22499999);
+        QCOMPARE(delegue->displayText(w->table->item(0, 0)->data(Qt::DisplayRole), QLocale()), QStringLiteral("0.225"));
+
+        const QSize petite = w->tailleDansEcran(QRect(0, 0, 512, 384));
+        QVERIFY(petite.width() <= 512 && petite.height() <= 384);
+        w->resize(petite);
+        // Nothing squeezed below its own minimum; the scroll bars reach all.
+        auto* defilement = w->findChild<QScrollArea*>();
+        QWidget* contenu = defilement->widget();
+        QTRY_VERIFY(contenu->width() >= contenu->minimumSizeHint().width());
+        QVERIFY(contenu->height() >= contenu->minimumSizeHint().height());
+        QCOMPARE(defilement->verticalScrollBar()->maximum() + defilement->viewport()->height(), contenu->height());
+        QCOMPARE(qMax(0, defilement->horizontalScrollBar()->maximum()) + defilement->viewport()->width(),
+                 contenu->width());
     }
 
     // Not a number: said in the window, nothing changes, no step.
