@@ -63,7 +63,8 @@ void TForm1::PeindreDessus(QPainter& peintre) {
     conception.borner(static_cast<int>(transfos.size()));
     const int choisie = conception.choisie;
 
-    peintre.setRenderHint(QPainter::Antialiasing);
+    // Crisp lines in the maps' exact colours, as the points are drawn.
+    peintre.setRenderHint(QPainter::Antialiasing, false);
     QFont police = font();
     police.setBold(true);
     police.setPointSizeF(police.pointSizeF() * 1.4);
@@ -85,7 +86,7 @@ void TForm1::PeindreDessus(QPainter& peintre) {
             peintre.drawPolygon(p);
             peintre.setBrush(Qt::NoBrush);
         }
-        peintre.setPen(QPen(couleur(i), forte ? 2.5 : 1.0));
+        peintre.setPen(QPen(couleur(i), forte ? 2 : 1));
         peintre.drawPolygon(p);
         if (forte) {
             // The corners a drag turns the map by, or moves alone with Shift.
