@@ -36,7 +36,10 @@ void TForm1::FormPaint() {
         QTimer::singleShot(0, this, [this] { boucleRendu(); });
         return;
     }
-    if (bitmap) Peindre(*bitmap);
+    if (!bitmap) return;
+    poserSuperposition();
+    Peindre(*bitmap);
+    superposition_.retirer();
 }
 
 void TForm1::FormResize() { aRedimensionner = true; }
@@ -93,6 +96,8 @@ std::unique_ptr<Bitmap> TForm1::creerBitmap() {
 }
 
 void TForm1::afficher() {
+    poserSuperposition();
     Dessiner(*bitmap);
+    superposition_.retirer();
     Application::ProcessMessages();
 }

@@ -4,13 +4,16 @@
 // window's events (mouse handlers in TForm1Souris.cpp), rest and the view
 // (TForm1Vue.cpp), design mode (TForm1Conception.cpp).
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include <QImage>
 #include <QPoint>
 
 #include "conception/ModeConception.h"
+#include "conception/Superposition.h"
 #include "engine/TraceurIFS.h"
 #include "engine/Vue.h"
 #include "platform/Bitmap.h"
@@ -113,10 +116,14 @@ public:
     // undo step; the release calls surFinSaisie as for a handle.
     std::function<void(const QString&)> surDebutGeste;
 
-protected:
-    void PeindreDessus(QPainter& peintre) override;
-
 private:
+    // The overlay laid on the surface for one copy to the screen, and taken
+    // off again at once (nothing of it stays in the picture).
+    void poserSuperposition();
+    Superposition superposition_;
+    // Each map's number on its plate, drawn once.
+    std::vector<QImage> etiquettes_;
+
     void reconstruireSurface();
     // The view's changes share their ending.
     void apresChangementVue(Vue::Resultat r, const QString& limite);
@@ -124,6 +131,9 @@ private:
     bool presserConception(Qt::KeyboardModifiers etat, int X, int Y);
     void glisserConception(Qt::KeyboardModifiers etat, int X, int Y);
     std::vector<Conception::Coins> ecranConception_;
+    // The entry the gesture started on: another one made current meanwhile
+    // (a key, a dropped file) is not changed by it.
+    std::uint64_t idGeste_ = 0;
     // What a press does with the other buttons (and a middle click).
     void presser(Qt::KeyboardModifiers etat, int X, int Y);
     // Panning with the middle button, or Space and the left one; it starts

@@ -1,6 +1,7 @@
 // Design mode in the drawing window: the overlay of the maps'
-// parallelograms, drawn over the picture at each copy (never into it, so
-// the attractor and the exported picture stay clean), and the press and
+// parallelograms, laid on the surface for each copy to the screen and
+// taken off at once (so the attractor and an exported picture stay clean,
+// and the overlay costs only its own pixels), and the press and
 // drag that pick and change a map. The geometry is the core's
 // (conception/); this is glue.
 
@@ -8,15 +9,14 @@
 
 #include <QFontMetrics>
 #include <QPainter>
-#include <QPolygonF>
 
 #include "app/TForm1.h"
 #include "rendu/Palette.h"
 
 namespace {
 
-// Screen coordinates farther than this are not drawn: Qt's rasteriser works
-// in fixed point, and such a parallelogram only crosses the window.
+// Screen coordinates farther than this are not drawn (the clipping would
+// still be exact; nothing of such a map shows but a straight line).
 constexpr double LOIN = 1e7;
 
 bool dessinable(const Conception::Coins& c) {
@@ -25,15 +25,25 @@ bool dessinable(const Conception::Coins& c) {
     return true;
 }
 
-QColor couleur(int i, int alpha = 255) {
+std::uint32_t rvb(int i) {
     const CouleurRVB c = couleurDeTransfo(i);
-    return QColor(c.r, c.v, c.b, alpha);
+    return (std::uint32_t{c.r} << 16) | (std::uint32_t{c.v} << 8) | c.b;
 }
 
-QPolygonF polygone(const Conception::Coins& c) {
-    QPolygonF p;
-    for (const PointPlan& q : c) p << QPointF(q.x, q.y);
-    return p;
+// Map i's number in its colour on a black plate.
+QImage etiquette(int i, const QFont& base) {
+    QFont police = base;
+    police.setBold(true);
+    police.setPointSizeF(police.pointSizeF() * 1.4);
+    const QFontMetrics mesures(police);
+    const QString numero = QString::number(i);
+    QImage image(mesures.horizontalAdvance(numero) + 8, mesures.height() + 2, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter peintre(&image);
+    peintre.setFont(police);
+    peintre.setPen(QColor::fromRgb(rvb(i)));
+    peintre.drawText(image.rect(), Qt::AlignCenter, numero);
+    return image;
 }
 
 }  // namespace
@@ -53,8 +63,8 @@ void TForm1::choisirTransfoConception(int i) {
     if (surChoixConception) surChoixConception(conception.choisie);
 }
 
-void TForm1::PeindreDessus(QPainter& peintre) {
-    if (!conception.actif || !traceur) return;
+void TForm1::poserSuperposition() {
+    if (!conception.actif || !traceur || ecran.largeur <= 0 || ecran.hauteur <= 0) return;
     const TraceurIFS& t = *traceur;
     const FractalesCollection& f = t.fractales;
     const std::vector<Transfo>& transfos = f.ifs[static_cast<std::size_t>(f.numFractale)]->transfos;
@@ -62,50 +72,24 @@ void TForm1::PeindreDessus(QPainter& peintre) {
                                   ecranConception_);
     conception.borner(static_cast<int>(transfos.size()));
     const int choisie = conception.choisie;
-
-    // Crisp lines in the maps' exact colours, as the points are drawn.
-    peintre.setRenderHint(QPainter::Antialiasing, false);
-    QFont police = font();
-    police.setBold(true);
-    police.setPointSizeF(police.pointSizeF() * 1.4);
-    peintre.setFont(police);
-    const QFontMetrics mesures(police);
-    peintre.setBrush(Qt::NoBrush);
     const int n = static_cast<int>(ecranConception_.size());
-    // The selected map last, on top of the others.
+    // The selected map last, on top of the others, thicker, with its corners.
     for (int k = 0; k <= n; ++k) {
         const int i = k < n ? k : choisie;
         if ((k < n && i == choisie) || i >= n) continue;
         const Conception::Coins& c = ecranConception_[static_cast<std::size_t>(i)];
         if (!dessinable(c)) continue;
         const bool forte = i == choisie;
-        const QPolygonF p = polygone(c);
-        if (forte) {
-            peintre.setPen(Qt::NoPen);
-            peintre.setBrush(couleur(i, 40));
-            peintre.drawPolygon(p);
-            peintre.setBrush(Qt::NoBrush);
-        }
-        peintre.setPen(QPen(couleur(i), forte ? 2 : 1));
-        peintre.drawPolygon(p);
-        if (forte) {
-            // The corners a drag turns the map by, or moves alone with Shift.
-            peintre.setBrush(couleur(i));
-            for (const QPointF& q : p) peintre.drawRect(QRectF(q.x() - 3.5, q.y() - 3.5, 7, 7));
-            peintre.setBrush(Qt::NoBrush);
-        }
-        // The number on a dark plate, readable over white points.
-        const QPointF centre = (p[0] + p[1] + p[2] + p[3]) / 4;
-        const QString numero = QString::number(i);
-        const QRectF plaque(centre.x() - mesures.horizontalAdvance(numero) / 2.0 - 4,
-                            centre.y() - mesures.height() / 2.0 - 1, mesures.horizontalAdvance(numero) + 8,
-                            mesures.height() + 2);
-        peintre.setPen(Qt::NoPen);
-        peintre.setBrush(QColor(0, 0, 0, 190));
-        peintre.drawRoundedRect(plaque, 3, 3);
-        peintre.setBrush(Qt::NoBrush);
-        peintre.setPen(couleur(i));
-        peintre.drawText(plaque, Qt::AlignCenter, numero);
+        superposition_.polygone(ecran, c.data(), 4, rvb(i), forte ? 2 : 1);
+        if (forte)
+            for (const PointPlan& q : c) superposition_.carre(ecran, q, 3, rvb(i));
+        // The number at the centre.
+        if (static_cast<std::size_t>(i) >= etiquettes_.size()) etiquettes_.resize(static_cast<std::size_t>(i) + 1);
+        QImage& e = etiquettes_[static_cast<std::size_t>(i)];
+        if (e.isNull()) e = etiquette(i, font());
+        const PointPlan centre((c[0].x + c[1].x + c[2].x + c[3].x) / 4, (c[0].y + c[1].y + c[2].y + c[3].y) / 4);
+        superposition_.image(ecran, static_cast<int>(centre.x) - e.width() / 2, static_cast<int>(centre.y) - e.height() / 2,
+                             e.width(), e.height(), reinterpret_cast<const std::uint32_t*>(e.constBits()));
     }
 }
 
@@ -115,6 +99,7 @@ bool TForm1::presserConception(Qt::KeyboardModifiers etat, int X, int Y) {
     const auto geste = conception.presser(t.ifsCourant().transfos, f.fenetres[static_cast<std::size_t>(f.numFractale)],
                                           t.zoom, PointPlan(X, Y), etat & Qt::ShiftModifier);
     if (geste == ModeConception::Geste::Aucun) return false;
+    idGeste_ = f.identifiants[static_cast<std::size_t>(f.numFractale)];
     choisirTransfoConception(conception.choisie);
     const int i = conception.indiceGeste();
     QString texte;
@@ -131,6 +116,8 @@ bool TForm1::presserConception(Qt::KeyboardModifiers etat, int X, int Y) {
 
 void TForm1::glisserConception(Qt::KeyboardModifiers etat, int X, int Y) {
     TraceurIFS& t = *traceur;
+    const FractalesCollection& f = t.fractales;
+    if (f.identifiants[static_cast<std::size_t>(f.numFractale)] != idGeste_) return;
     Transformations& ts = t.ifsCourant();
     if (!conception.glisser(ts.transfos, t.zoom, PointPlan(X, Y), etat & Qt::ControlModifier)) return;
     // As a handle drag: the attractor is drawn again from a cleared surface.

@@ -4,7 +4,10 @@
 // Then, a handle of fern's map 1 being dragged (one mouse move per
 // iteration), the loop with the Transformations window open (its readout
 // refreshed ten times a second, box counting included) against the same
-// loop with the window closed.
+// loop with the window closed. Last, design mode: the loop with its
+// overlay drawn over every copy and nothing changing, against the loop
+// without it; and a map moved by a design-mode drag (one move an
+// iteration, the overlay drawn) against the handle drag of the editor.
 // Needs a real X server, e.g. Xvfb 1920x1080 with a window manager.
 //
 // Usage: qtbench_boucle [tours [secondes]]   (default 9 rounds of 2 s each)
@@ -184,6 +187,87 @@ int main(int argc, char** argv) {
     std::printf("one refresh of the window (every %d ms): %.3f ms, %.1f %% of the time\n",
                 FenetreTransformations::PERIODE_MS, msRafraichir,
                 100.0 * msRafraichir / FenetreTransformations::PERIODE_MS);
+
+    // --- design mode: at rest, and during a drag ------------------------------
+    fenetre->hide();
+    Form1->activateWindow();
+    t.editerTransfo(1);
+    Form1->iterationBoucle();
+    std::vector<double> horsConception, enConception;
+    for (int r = 0; r < tours; ++r) {
+        Form1->basculerConception(false);
+        attendre(200);
+        horsConception.push_back(mesurer(secondes, [] { Form1->iterationBoucle(); }));
+        Form1->basculerConception(true);
+        attendre(200);
+        enConception.push_back(mesurer(secondes, [] { Form1->iterationBoucle(); }));
+    }
+    // One paint of the window into an image, with the overlay and without,
+    // timed alone, pairs alternating: what the overlay itself costs.
+    {
+        QImage image(Form1->size(), QImage::Format_RGB32);
+        double msSans = 0, msAvec = 0;
+        const int n = 100;
+        for (int i = 0; i < n; ++i) {
+            for (const bool actif : {false, true}) {
+                Form1->conception.actif = actif;
+                const auto debut = Horloge::now();
+                Form1->render(&image);
+                (actif ? msAvec : msSans) += std::chrono::duration<double, std::milli>(Horloge::now() - debut).count() / n;
+            }
+        }
+        Form1->conception.actif = false;
+        std::printf("one paint of the window: %.3f ms without the overlay, %.3f ms with it\n", msSans, msAvec);
+    }
+    // Map 1's centre, inside its parallelogram; the handle as above.
+    const Fenetre& fen = t.fractales.fenetres[static_cast<std::size_t>(t.fractales.numFractale)];
+    const PointPlan c = t.zoom.versEcran(
+        t.ifsCourant().transfos[1].image(PointPlan(0.5 * fen.xmin + 0.5 * fen.xmax, 0.5 * fen.ymin + 0.5 * fen.ymax)));
+    const int cx = static_cast<int>(c.x), cy = static_cast<int>(c.y);
+    std::vector<double> poignee, geste;
+    for (int r = 0; r < tours; ++r) {
+        Form1->basculerConception(false);
+        t.editerTransfo(1);
+        Form1->iterationBoucle();
+        const PointPlan hp = t.zoom.versEcran(t.poignees.sommets[2]);
+        const int px = static_cast<int>(hp.x), py = static_cast<int>(hp.y);
+        Form1->FormMouseDown(BoutonSouris::Gauche, {}, px, py);
+        pas = 0;
+        poignee.push_back(mesurer(secondes, [&] {
+            const int k = static_cast<int>(pas++ % 80);
+            Form1->FormMouseMove({}, px + (k < 40 ? k : 80 - k), py + (k < 40 ? k : 80 - k) / 2);
+            Form1->iterationBoucle();
+        }));
+        Form1->FormMouseUp(BoutonSouris::Gauche, {}, px, py);
+
+        Form1->basculerConception(true);
+        Form1->FormMouseDown(BoutonSouris::Gauche, {}, cx, cy);
+        if (Form1->conception.geste() != ModeConception::Geste::Deplacer) {
+            std::fprintf(stderr, "qtbench_boucle: map 1 not picked at %d,%d\n", cx, cy);
+            return 1;
+        }
+        pas = 0;
+        geste.push_back(mesurer(secondes, [&] {
+            const int k = static_cast<int>(pas++ % 80);
+            Form1->FormMouseMove({}, cx + (k < 40 ? k : 80 - k), cy + (k < 40 ? k : 80 - k) / 2);
+            Form1->iterationBoucle();
+        }));
+        Form1->FormMouseUp(BoutonSouris::Gauche, {}, cx, cy);
+    }
+    std::vector<double> pairesRepos, pairesGeste;
+    for (int r = 0; r < tours; ++r) {
+        std::printf("round %d: design mode off %.1f it/s, on %.1f it/s; handle drag %.1f it/s, design drag %.1f it/s\n",
+                    r + 1, horsConception[r], enConception[r], poignee[r], geste[r]);
+        pairesRepos.push_back(enConception[r] / horsConception[r]);
+        pairesGeste.push_back(geste[r] / poignee[r]);
+    }
+    std::printf("median loop, design mode off: %.1f it/s\nmedian loop, design mode on:  %.1f it/s\n"
+                "ratio: %.3f (median of the rounds' ratios %.3f; target >= 0.95)\n",
+                mediane(horsConception), mediane(enConception), mediane(enConception) / mediane(horsConception),
+                mediane(pairesRepos));
+    std::printf("median handle drag: %.1f it/s\nmedian design drag: %.1f it/s\n"
+                "ratio: %.3f (median of the rounds' ratios %.3f; target >= 0.9)\n",
+                mediane(poignee), mediane(geste), mediane(geste) / mediane(poignee), mediane(pairesGeste));
     delete frmQuilvane;
     frmQuilvane = nullptr;
     delete Form1;

@@ -3,6 +3,8 @@
 // Sections: design mode and its selection, Suppr, the Transformations
 // window's place.
 
+#include <algorithm>
+
 #include <QAction>
 #include <QPointer>
 #include <QScreen>
@@ -109,8 +111,12 @@ void preparerFenetreTransformations(FenetreTransformations& fenetre, QWidget& pa
         };
         // Candidates that leave the panel uncovered first.
         std::vector<RectEcran> libres, tous;
-        QList<QPoint> placesLibres;
-        for (const QPoint& c : coins) {
+        QList<QPoint> placesLibres, places;
+        for (QPoint c : coins) {
+            // Whole on the screen: a place half off it would hide nothing
+            // of the picture and show little of the window.
+            c.setX(std::max(dispo.left(), std::min(c.x(), dispo.right() + 1 - cadre.width())));
+            c.setY(std::max(dispo.top(), std::min(c.y(), dispo.bottom() + 1 - cadre.height())));
             const QPoint local = Form1->mapFromGlobal(c);
             const RectEcran r{local.x(), local.y(), cadre.width(), cadre.height()};
             tous.push_back(r);
@@ -118,11 +124,12 @@ void preparerFenetreTransformations(FenetreTransformations& fenetre, QWidget& pa
                 libres.push_back(r);
                 placesLibres << c;
             }
+            places << c;
         }
         const bool avecLibres = !libres.empty();
         const int i = placeLaMoinsGenante(Form1->ecran, avecLibres ? libres : tous);
         // move() places the client area of a window not shown yet.
-        if (i >= 0) place = (avecLibres ? placesLibres[i] : coins[i]) + QPoint(4, 30);
+        if (i >= 0) place = (avecLibres ? placesLibres[i] : places[i]) + QPoint(4, 30);
     }
     fenetre.move(place);
 }

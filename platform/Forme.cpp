@@ -82,7 +82,6 @@ void Forme::Peindre(const Bitmap& bitmap) {
         if (image.height() < height())
             peintre.fillRect(0, image.height(), std::min(image.width(), width()), height() - image.height(), fond);
     }
-    PeindreDessus(peintre);
 }
 
 void Forme::paintEvent(QPaintEvent*) {

@@ -5,7 +5,6 @@
 #include <QWidget>
 
 class Bitmap;
-class QPainter;
 
 enum class BoutonSouris { Gauche, Droit, Milieu };
 
@@ -51,9 +50,6 @@ protected:
     // Copies the bitmap at (0, 0) and fills the rest with the window colour;
     // only from inside FormPaint.
     void Peindre(const Bitmap& bitmap);
-    // Drawn over the bitmap at every copy (an overlay that is not part of
-    // the picture); the default draws nothing.
-    virtual void PeindreDessus(QPainter&) {}
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -12,6 +12,7 @@
 #include "conception/GeometrieConception.h"
 #include "conception/ModeConception.h"
 #include "conception/Placement.h"
+#include "conception/Superposition.h"
 
 using namespace Conception;
 
@@ -233,4 +234,35 @@ TEST(Conception, PlacementLeMoinsGenant) {
     EXPECT_EQ(placeLaMoinsGenante(e, candidats), 1);  // the first of the empty ones
     EXPECT_EQ(pixelsAllumesSous(e, {2147483600, 0, 2147483647, 10}), 0);
     EXPECT_EQ(placeLaMoinsGenante(e, {}), -1);
+}
+
+// The overlay's drawings change only pixels of the surface, clipped from
+// any finite coordinates, and are taken off to the last bit.
+TEST(Conception, SuperpositionPoseeEtRetiree) {
+    std::vector<std::uint32_t> pixels(30 * 20);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint32_t>(i * 2654435761u);
+    const std::vector<std::uint32_t> avant = pixels;
+    Ecran e;
+    e.largeur = 30;
+    e.hauteur = 20;
+    for (int y = 0; y < 20; ++y) e.lignes.push_back(pixels.data() + y * 30);
+    Superposition s;
+    s.segment(e, PointPlan(2, 5), PointPlan(12, 5), 0xFF0000);
+    for (int x = 2; x <= 12; ++x) EXPECT_EQ(e.lignes[5][x], 0xFFFF0000u) << x;
+    const PointPlan carre[4] = {PointPlan(-1e6, -1e6), PointPlan(1e6, -1e6), PointPlan(1e6, 1e6), PointPlan(-1e6, 1e6)};
+    s.polygone(e, carre, 4, 0x00FF00, 2);  // far outside: nothing
+    const PointPlan diagonale[4] = {PointPlan(-1e9, -1e9), PointPlan(1e9, 1e9), PointPlan(1e9, 1e9), PointPlan(-1e9, -1e9)};
+    s.polygone(e, diagonale, 4, 0x0000FF, 1);
+    EXPECT_EQ(e.lignes[10][10], 0xFF0000FFu);
+    EXPECT_EQ(e.lignes[0][0], 0xFF0000FFu);
+    const double inf = std::numeric_limits<double>::infinity();
+    s.segment(e, PointPlan(inf, 0), PointPlan(0, 0), 0xFFFFFF);
+    s.carre(e, PointPlan(29, 19), 3, 0x123456);
+    EXPECT_EQ(e.lignes[19][29], 0xFF123456u);
+    const std::uint32_t plaque[4] = {1, 2, 3, 4};
+    s.image(e, 28, -1, 2, 2, plaque);
+    EXPECT_EQ(e.lignes[0][29], 0xFF000004u);
+    s.retirer();
+    EXPECT_TRUE(pixels == avant);
+    EXPECT_TRUE(s.vide());
 }

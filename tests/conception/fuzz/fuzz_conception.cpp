@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "conception/ModeConception.h"
+#include "conception/Superposition.h"
 #include "model/Rapport.h"
 
 namespace {
@@ -44,6 +45,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     vue.inverserY = drapeaux & 1;
     vue.definirMonde(l.suivant(), l.suivant(), l.suivant(), l.suivant());
     vue.definirEcran(0, 1920, 0, 1080);
+
+    // The overlay of those maps on a small surface, then taken off: the
+    // surface as it was.
+    {
+        std::vector<std::uint32_t> pixels(64 * 48, 0x123456u);
+        Ecran e;
+        e.largeur = 64;
+        e.hauteur = 48;
+        for (int y = 0; y < 48; ++y) e.lignes.push_back(pixels.data() + y * 64);
+        std::vector<Conception::Coins> ecran;
+        Zoom petite = vue;
+        petite.definirEcran(0, 64, 0, 48);
+        ModeConception::calculerEcran(transfos, ref, petite, ecran);
+        Superposition s;
+        for (const auto& c : ecran) {
+            s.polygone(e, c.data(), 4, 0xFF0000, 2);
+            s.carre(e, c[0], 3, 0x00FF00);
+        }
+        s.retirer();
+        for (std::uint32_t p : pixels)
+            if (p != 0x123456u) std::abort();
+    }
 
     ModeConception m;
     m.choisie = donnees[0] / 4;
