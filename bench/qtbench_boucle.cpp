@@ -5,9 +5,10 @@
 // iteration), the loop with the Transformations window open (its readout
 // refreshed ten times a second, box counting included) against the same
 // loop with the window closed. Last, design mode: the loop with its
-// overlay drawn over every copy and nothing changing, against the loop
-// without it; and a map moved by a design-mode drag (one move an
-// iteration, the overlay drawn) against the handle drag of the editor.
+// overlay on every copy and nothing changing, against the loop without it;
+// and a map moved by a design-mode drag (one move an iteration, the
+// overlay drawn) against the handle drag of the editor; both pairs run in
+// alternating slices of 50 and 100 ms within each round.
 // Needs a real X server, e.g. Xvfb 1920x1080 with a window manager.
 //
 // Usage: qtbench_boucle [tours [secondes]]   (default 9 rounds of 2 s each)
@@ -70,6 +71,35 @@ double mesurer(double secondes, F iteration) {
         ++n;
     }
     return n / std::chrono::duration<double>(Horloge::now() - debut).count();
+}
+
+// Iterations per second of a() and of b(), run in turn by slices of
+// `tranche` seconds over `secondes` in all: on a machine whose load drifts
+// from one second to the next, both meet the same drifts. avantA / avantB
+// run before each slice, untimed.
+template <class A, class B, class PA, class PB>
+std::pair<double, double> mesurerPaire(double secondes, double tranche, PA avantA, A a, PB avantB, B b) {
+    double tempsA = 0, tempsB = 0;
+    long nA = 0, nB = 0;
+    for (double fait = 0; fait < secondes; fait += 2 * tranche) {
+        avantA();
+        auto debut = Horloge::now();
+        auto fin = debut + std::chrono::duration<double>(tranche);
+        while (Horloge::now() < fin) {
+            a();
+            ++nA;
+        }
+        tempsA += std::chrono::duration<double>(Horloge::now() - debut).count();
+        avantB();
+        debut = Horloge::now();
+        fin = debut + std::chrono::duration<double>(tranche);
+        while (Horloge::now() < fin) {
+            b();
+            ++nB;
+        }
+        tempsB += std::chrono::duration<double>(Horloge::now() - debut).count();
+    }
+    return {nA / tempsA, nB / tempsB};
 }
 
 double mediane(std::vector<double> v) {
@@ -194,65 +224,69 @@ int main(int argc, char** argv) {
     t.editerTransfo(1);
     Form1->iterationBoucle();
     std::vector<double> horsConception, enConception;
+    auto iteration = [] { Form1->iterationBoucle(); };
     for (int r = 0; r < tours; ++r) {
-        Form1->basculerConception(false);
-        attendre(200);
-        horsConception.push_back(mesurer(secondes, [] { Form1->iterationBoucle(); }));
-        Form1->basculerConception(true);
-        attendre(200);
-        enConception.push_back(mesurer(secondes, [] { Form1->iterationBoucle(); }));
+        const auto [hors, en] = mesurerPaire(
+            secondes, 0.05, [] { Form1->conception.actif = false; }, iteration,
+            [] { Form1->conception.actif = true; }, iteration);
+        horsConception.push_back(hors);
+        enConception.push_back(en);
     }
-    // One paint of the window into an image, with the overlay and without,
-    // timed alone, pairs alternating: what the overlay itself costs.
-    {
-        QImage image(Form1->size(), QImage::Format_RGB32);
-        double msSans = 0, msAvec = 0;
-        const int n = 100;
-        for (int i = 0; i < n; ++i) {
-            for (const bool actif : {false, true}) {
-                Form1->conception.actif = actif;
-                const auto debut = Horloge::now();
-                Form1->render(&image);
-                (actif ? msAvec : msSans) += std::chrono::duration<double, std::milli>(Horloge::now() - debut).count() / n;
-            }
-        }
-        Form1->conception.actif = false;
-        std::printf("one paint of the window: %.3f ms without the overlay, %.3f ms with it\n", msSans, msAvec);
-    }
+    Form1->basculerConception(false);
     // Map 1's centre, inside its parallelogram; the handle as above.
     const Fenetre& fen = t.fractales.fenetres[static_cast<std::size_t>(t.fractales.numFractale)];
     const PointPlan c = t.zoom.versEcran(
         t.ifsCourant().transfos[1].image(PointPlan(0.5 * fen.xmin + 0.5 * fen.xmax, 0.5 * fen.ymin + 0.5 * fen.ymax)));
     const int cx = static_cast<int>(c.x), cy = static_cast<int>(c.y);
-    std::vector<double> poignee, geste;
-    for (int r = 0; r < tours; ++r) {
+    // Each slice is one drag, press to release; both start from the same
+    // map (the editor's handles put back on it before each).
+    const Transfo depart = t.ifsCourant().transfos[1];
+    int px = 0, py = 0;
+    bool enCours = false;
+    auto relacher = [&] {
+        if (enCours) Form1->FormMouseUp(BoutonSouris::Gauche, {}, 0, 0);
+        enCours = false;
+        t.ifsCourant().transfos[1] = depart;
+    };
+    auto avantPoignee = [&] {
+        relacher();
         Form1->basculerConception(false);
         t.editerTransfo(1);
         Form1->iterationBoucle();
         const PointPlan hp = t.zoom.versEcran(t.poignees.sommets[2]);
-        const int px = static_cast<int>(hp.x), py = static_cast<int>(hp.y);
+        px = static_cast<int>(hp.x);
+        py = static_cast<int>(hp.y);
         Form1->FormMouseDown(BoutonSouris::Gauche, {}, px, py);
+        enCours = true;
         pas = 0;
-        poignee.push_back(mesurer(secondes, [&] {
-            const int k = static_cast<int>(pas++ % 80);
-            Form1->FormMouseMove({}, px + (k < 40 ? k : 80 - k), py + (k < 40 ? k : 80 - k) / 2);
-            Form1->iterationBoucle();
-        }));
-        Form1->FormMouseUp(BoutonSouris::Gauche, {}, px, py);
-
+    };
+    auto avantGeste = [&] {
+        relacher();
         Form1->basculerConception(true);
         Form1->FormMouseDown(BoutonSouris::Gauche, {}, cx, cy);
         if (Form1->conception.geste() != ModeConception::Geste::Deplacer) {
             std::fprintf(stderr, "qtbench_boucle: map 1 not picked at %d,%d\n", cx, cy);
-            return 1;
+            std::exit(1);
         }
+        enCours = true;
         pas = 0;
-        geste.push_back(mesurer(secondes, [&] {
-            const int k = static_cast<int>(pas++ % 80);
-            Form1->FormMouseMove({}, cx + (k < 40 ? k : 80 - k), cy + (k < 40 ? k : 80 - k) / 2);
-            Form1->iterationBoucle();
-        }));
-        Form1->FormMouseUp(BoutonSouris::Gauche, {}, cx, cy);
+    };
+    auto bouger = [&](int x, int y) {
+        const int k = static_cast<int>(pas++ % 80);
+        Form1->FormMouseMove({}, x + (k < 40 ? k : 80 - k), y + (k < 40 ? k : 80 - k) / 2);
+        Form1->iterationBoucle();
+    };
+    std::vector<double> poignee, geste;
+    for (int r = 0; r < tours; ++r) {
+        const auto [p, g] = mesurerPaire(
+            secondes, 0.1, avantPoignee, [&] { bouger(px, py); }, avantGeste, [&] { bouger(cx, cy); });
+        poignee.push_back(p);
+        geste.push_back(g);
+    }
+    relacher();
+    if (Form1->conception.geste() != ModeConception::Geste::Aucun || t.sommetSaisi != -1) {
+        std::fprintf(stderr, "qtbench_boucle: a drag was left grabbed\n");
+        return 1;
     }
     std::vector<double> pairesRepos, pairesGeste;
     for (int r = 0; r < tours; ++r) {

@@ -287,8 +287,11 @@ QSize FenetreTransformations::tailleDansEcran(const QRect& disponible) const {
     int largeur = table->verticalHeader()->width() + 2 * table->frameWidth() + 40;
     for (int c = 0; c < table->columnCount(); ++c) largeur += table->horizontalHeader()->sectionSize(c);
     const QSize voulue(std::max(largeur, 520), std::max(sizeHint().height(), 340));
-    // Room left for the window manager's frame.
-    return voulue.boundedTo(disponible.size() - QSize(16, 48));
+    // Room left for the window manager's frame, and on a small screen at
+    // most half its height: the rest scrolls, and the picture stays seen.
+    const int h = disponible.height();
+    const QSize place(disponible.width() - 16, h >= 900 ? h - 48 : std::max(160, h / 2));
+    return voulue.boundedTo(place);
 }
 
 int FenetreTransformations::ligneSelectionnee() const {

@@ -50,8 +50,9 @@ public:
     // Called when the user makes another row current.
     std::function<void(int)> surChoixLigne;
 
-    // A size that fits the available area: the whole content when it can,
-    // the rest reached by scrolling.
+    // A size that fits the available area (on a small screen at most half
+    // its height): the whole content when it can, the rest reached by
+    // scrolling.
     QSize tailleDansEcran(const QRect& disponible) const;
     // The row highlighted as the map being edited with the handles, or -1.
     int ligneEditee() const { return ligneEditee_; }
