@@ -223,6 +223,23 @@ int main(int argc, char** argv) {
     Form1->activateWindow();
     t.editerTransfo(1);
     Form1->iterationBoucle();
+    // One paint of the window into an image, with the overlay and without,
+    // timed alone, pairs alternating: what the overlay itself costs.
+    {
+        QImage image(Form1->size(), QImage::Format_RGB32);
+        double msSans = 0, msAvec = 0;
+        const int n = 100;
+        for (int i = 0; i < n; ++i) {
+            for (const bool actif : {false, true}) {
+                Form1->conception.actif = actif;
+                const auto debut = Horloge::now();
+                Form1->render(&image);
+                (actif ? msAvec : msSans) += std::chrono::duration<double, std::milli>(Horloge::now() - debut).count() / n;
+            }
+        }
+        Form1->conception.actif = false;
+        std::printf("one paint of the window: %.3f ms without the overlay, %.3f ms with it\n", msSans, msAvec);
+    }
     std::vector<double> horsConception, enConception;
     auto iteration = [] { Form1->iterationBoucle(); };
     for (int r = 0; r < tours; ++r) {
