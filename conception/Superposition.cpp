@@ -78,9 +78,12 @@ void Superposition::polygone(Ecran& ecran, const PointPlan* s, int n, std::uint3
         const PointPlan& a = s[k];
         const PointPlan& b = s[(k + 1) % n];
         segment(ecran, a, b, couleur);
+        // The second pixel across the side: beside a steep one, under a flat one.
         if (epaisseur > 1) {
-            segment(ecran, PointPlan(a.x + 1, a.y), PointPlan(b.x + 1, b.y), couleur);
-            segment(ecran, PointPlan(a.x, a.y + 1), PointPlan(b.x, b.y + 1), couleur);
+            if (std::fabs(b.y - a.y) > std::fabs(b.x - a.x))
+                segment(ecran, PointPlan(a.x + 1, a.y), PointPlan(b.x + 1, b.y), couleur);
+            else
+                segment(ecran, PointPlan(a.x, a.y + 1), PointPlan(b.x, b.y + 1), couleur);
         }
     }
 }

@@ -17,8 +17,8 @@ public:
     // the surface first, so any finite doubles are accepted; one with an end
     // that is not finite is dropped.
     void segment(Ecran& ecran, PointPlan a, PointPlan b, std::uint32_t couleur);
-    // The closed polygon through n points; epaisseur 2 doubles each side one
-    // pixel to the right and one down.
+    // The closed polygon through n points; epaisseur 2 doubles each side by
+    // one pixel, to the right of a steep side and under a flat one.
     void polygone(Ecran& ecran, const PointPlan* s, int n, std::uint32_t couleur, int epaisseur);
     // A filled square of side 2 * demiCote + 1 around a point.
     void carre(Ecran& ecran, PointPlan centre, int demiCote, std::uint32_t couleur);
