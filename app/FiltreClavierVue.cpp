@@ -1,6 +1,7 @@
 #include "app/FiltreClavierVue.h"
 
 #include <QAbstractSlider>
+#include <QAction>
 #include <QAbstractSpinBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 
 #include "app/TForm1.h"
 #include "engine/Vue.h"
+#include "panel/MenuPrincipal.h"
 #include "panel/TfrmQuilvane.h"
 
 FiltreClavierVue::FiltreClavierVue(TForm1& fenetre) : QObject(&fenetre), fenetre_(fenetre) {}
@@ -53,6 +55,14 @@ bool FiltreClavierVue::eventFilter(QObject* objet, QEvent* e) {
             else
                 fenetre_.unsetCursor();
         }
+        return true;
+    }
+
+    // Suppr removes the selected map in design mode, from every window of
+    // the program, unless a field is typed into.
+    if (appui && k->key() == Qt::Key_Delete && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+        !champDeSaisie(focus) && frmQuilvane != nullptr && frmQuilvane->menu->supprimerTransfo->isEnabled()) {
+        frmQuilvane->menu->supprimerTransfo->trigger();
         return true;
     }
 

@@ -9,7 +9,8 @@ class TForm1;
 // the panel as from the drawing window, unless a field that uses them has
 // the focus (text, number, slider); Space held with the pointer over the
 // drawing window makes a left drag pan (outside text fields, where it is
-// typed). Installed on the application by the drawing window.
+// typed); Suppr removes the selected map in design mode, outside text
+// fields. Installed on the application by the drawing window.
 class FiltreClavierVue : public QObject {
 public:
     explicit FiltreClavierVue(TForm1& fenetre);

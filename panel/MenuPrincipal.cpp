@@ -43,8 +43,10 @@ MenuPrincipal::MenuPrincipal(QWidget* parent) : QMenuBar(parent) {
     transformations = action(menuEdition, "&Transformations…", {QKeySequence(Qt::CTRL | Qt::Key_T)});
     modeConception = action(menuEdition, "Mode &conception", {QKeySequence(Qt::CTRL | Qt::Key_D)});
     modeConception->setCheckable(true);
-    // Text fields keep Suppr for themselves (Qt lets them override it).
-    supprimerTransfo = action(menuEdition, "&Supprimer la transformation choisie", {QKeySequence(Qt::Key_Delete)});
+    // Suppr is not a shortcut, which would win over the panel's fields: the
+    // drawing window's key filter (app/FiltreClavierVue) triggers it where no
+    // field is typed into.
+    supprimerTransfo = action(menuEdition, "&Supprimer la transformation choisie\tSuppr");
     supprimerTransfo->setEnabled(false);
 
     menuAffichage = addMenu(QStringLiteral("&Affichage"));

@@ -27,7 +27,7 @@ public:
     QAction* retablir;         // Ctrl+Shift+Z, Ctrl+Y
     QAction* transformations;  // Ctrl+T
     QAction* modeConception;   // Ctrl+D, checkable
-    QAction* supprimerTransfo; // Suppr, in design mode
+    QAction* supprimerTransfo; // Suppr (by the key filter), in design mode
 
     QMenu* menuAffichage;
     QAction* zoomAvant;    // Ctrl++

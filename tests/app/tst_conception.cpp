@@ -132,7 +132,12 @@ private slots:
         QVERIFY(memesBits(maps(), avant));
 
         QVERIFY(menu().supprimerTransfo->isEnabled());
-        menu().supprimerTransfo->trigger();
+        // Suppr in the panel's number field is the field's; on the picture
+        // it removes the selected map.
+        frmQuilvane->CSpinEditNumTransfo->setFocus();
+        QTest::keyClick(frmQuilvane->CSpinEditNumTransfo, Qt::Key_Delete);
+        QCOMPARE(t_->ifsCourant().nb, 3);
+        QTest::keyClick(f_, Qt::Key_Delete);
         QCOMPARE(t_->ifsCourant().nb, 2);
         QVERIFY(memesBits(maps()[1], avant[2]));
         QCOMPARE(f_->conception.choisie, 1);
