@@ -1,18 +1,15 @@
 #include "rendu/Comptage.h"
 
 #include <algorithm>
-#include <cmath>
 #include <condition_variable>
-#include <exception>
 #include <mutex>
 #include <thread>
 
-#include "model/Transformations.h"
-#include "rendu/FluxAleatoire.h"
 #include "rendu/Palette.h"
 #include "rendu/SurThreads.h"
 
-// Sections: saturating sums, the grid, the chunk kernel, threads.
+// Sections: saturating sums, the grid, what a hit does, the two paths,
+// counting points, threads.
 
 namespace {
 
@@ -36,175 +33,224 @@ std::size_t octetsParCellule(Accumulation mode) {
     return sizeof(CelluleCouleur);
 }
 
-void Comptes::preparer(int l, int h, Accumulation m) {
-    reserver(l, h, m);
+void Comptes::preparer(int l, int h, Accumulation m, int premiere) {
+    dimensionner(l, h, m, premiere);
     effacer();
 }
 
-void Comptes::reserver(int l, int h, Accumulation m) {
+void Comptes::dimensionner(int l, int h, Accumulation m, int premiere) {
     largeur = l > 0 ? l : 0;
     hauteur = h > 0 ? h : 0;
+    premiereLigne = premiere;
+    if (m != mode) {
+        presence = {};
+        nombres = {};
+        couleurs = {};
+    }
     mode = m;
-    presence = {};
-    nombres = {};
-    couleurs = {};
     const std::size_t n = nbCellules();
     switch (mode) {
-    case Accumulation::Presence: presence.reserve(n); break;
-    case Accumulation::Nombre: nombres.reserve(n); break;
-    case Accumulation::Couleur: couleurs.reserve(n); break;
+    case Accumulation::Presence: presence.resize(n); break;
+    case Accumulation::Nombre: nombres.resize(n); break;
+    case Accumulation::Couleur: couleurs.resize(n); break;
     }
 }
 
-void Comptes::effacer() {
-    const std::size_t n = nbCellules();
-    switch (mode) {
-    case Accumulation::Presence: presence.assign(n, 0); break;
-    case Accumulation::Nombre: nombres.assign(n, 0); break;
-    case Accumulation::Couleur: couleurs.assign(n, CelluleCouleur{}); break;
-    }
-}
-
-void Comptes::ajouter(const Comptes& autre, int debut, int fin) {
+void Comptes::effacerLignes(int debut, int fin) {
     const std::size_t de = static_cast<std::size_t>(debut) * static_cast<std::size_t>(largeur);
     const std::size_t a = static_cast<std::size_t>(fin) * static_cast<std::size_t>(largeur);
     switch (mode) {
-    case Accumulation::Presence:
-        for (std::size_t i = de; i < a; ++i) presence[i] |= autre.presence[i];
-        break;
-    case Accumulation::Nombre:
-        for (std::size_t i = de; i < a; ++i) nombres[i] = plusSature(nombres[i], autre.nombres[i]);
-        break;
-    case Accumulation::Couleur:
-        for (std::size_t i = de; i < a; ++i) {
-            CelluleCouleur& c = couleurs[i];
-            const CelluleCouleur& o = autre.couleurs[i];
-            c.n = plusSature(c.n, o.n);
-            c.r = plusSature(c.r, o.r);
-            c.v = plusSature(c.v, o.v);
-            c.b = plusSature(c.b, o.b);
-        }
-        break;
+    case Accumulation::Presence: std::fill(presence.begin() + de, presence.begin() + a, 0); break;
+    case Accumulation::Nombre: std::fill(nombres.begin() + de, nombres.begin() + a, 0u); break;
+    case Accumulation::Couleur: std::fill(couleurs.begin() + de, couleurs.begin() + a, CelluleCouleur{}); break;
     }
 }
 
-// --- the chunk kernel --------------------------------------------------------------
+// --- what a hit does -----------------------------------------------------------------
 
 namespace {
 
-// What one hit does to its cell, by mode: Cellule is the cell type, and
-// ajouter(cellule, num) counts a hit of map num.
+// By mode: Cellule is the cell type, and regle(cellule, teinte) counts a
+// hit of a map of palette index teinte; cellules(c) is the grid's vector.
 struct MarquerPresence {
     using Cellule = std::uint8_t;
-    void operator()(Cellule& c, int) const noexcept { c = 1; }
+    void operator()(Cellule& c, std::uint32_t) const noexcept { c = 1; }
+    static Cellule* cellules(Comptes& c) { return c.presence.data(); }
 };
 struct IncrementerNombre {
     using Cellule = std::uint32_t;
-    void operator()(Cellule& c, int) const noexcept { c = plusSature(c, 1); }
+    void operator()(Cellule& c, std::uint32_t) const noexcept { c = plusSature(c, 1); }
+    static Cellule* cellules(Comptes& c) { return c.nombres.data(); }
 };
 struct AjouterCouleur {
     using Cellule = CelluleCouleur;
-    void operator()(Cellule& c, int num) const noexcept {
-        const CouleurRVB k = couleurDeTransfo(num);
+    void operator()(Cellule& c, std::uint32_t teinte) const noexcept {
+        const CouleurRVB k = PALETTE[teinte];
         c.n = plusSature(c.n, 1);
         c.r = plusSature(c.r, k.r);
         c.v = plusSature(c.v, k.v);
         c.b = plusSature(c.b, k.b);
     }
+    static Cellule* cellules(Comptes& c) { return c.couleurs.data(); }
 };
 
-// Hits wait RETARD points between the prefetch of their cell and their
-// count: on a grid larger than the caches the count would otherwise stall
-// on a memory read at almost every point. The order of the counts does not
-// change their sums.
-constexpr unsigned RETARD = 16;
-
-template <class Cellule>
-inline void precharger(const Cellule* c) noexcept {
-#if defined(__GNUC__)
-    __builtin_prefetch(c, 1);
-#else
-    (void)c;
-#endif
+// Calls f with the rule of the grid's mode.
+template <class F>
+void selonMode(Accumulation mode, F f) {
+    switch (mode) {
+    case Accumulation::Presence: f(MarquerPresence{}); break;
+    case Accumulation::Nombre: f(IncrementerNombre{}); break;
+    case Accumulation::Couleur: f(AjouterCouleur{}); break;
+    }
 }
 
-// The chaos game of one chunk. Everything read in the loop sits in locals,
-// as in the window's frame step: the cell writes could otherwise alias
-// the job's fields. The grid conversion is the window's view, term for
-// term, so a cell is the pixel the window would light on a surface that
-// size.
-template <class Accumuler>
-void jouerTroncon(const TravailComptage& travail, std::uint64_t indice, std::uint64_t n,
-                  typename Accumuler::Cellule* cellules, Accumuler accumuler) {
-    using Cellule = typename Accumuler::Cellule;
-    const Transfo* const t = travail.transfos.data();
-    const int nb = static_cast<int>(travail.transfos.size());
-    if (nb == 0) return;
-    FluxAleatoire flux(indice);
+// --- the two paths ----------------------------------------------------------------------
 
-    const double xmin = travail.monde.xmin;
-    const double ymin = travail.monde.ymin;
-    const double largeurMonde = travail.monde.xmax - travail.monde.xmin;
-    const double hauteurMonde = travail.monde.ymax - travail.monde.ymin;
-    const double largeurGrille = travail.largeur;
-    const double hauteurGrille = travail.hauteur;
-    const std::size_t pas = static_cast<std::size_t>(travail.largeur);
+// Straight into the grid's rows.
+template <class Regle>
+class Direct {
+public:
+    explicit Direct(Comptes& g)
+        : cellules_(Regle::cellules(g)),
+          pas_(static_cast<std::size_t>(g.largeur)),
+          premiere_(static_cast<std::uint32_t>(g.premiereLigne)),
+          hauteur_(static_cast<std::uint32_t>(g.hauteur)) {}
 
-    int num = 0;
-    PointPlan p(0.0, 0.0);
-    for (int k = 0; k < ECHAUFFEMENT; ++k) {
-        num = Transformations::choixSelonTirage(t, nb, num, flux.tirer());
-        p = t[num].image(p);
+    void operator()(int x, int y, int teinte) noexcept {
+        const std::uint32_t ly = static_cast<std::uint32_t>(y) - premiere_;
+        if (ly < hauteur_)
+            Regle{}(cellules_[ly * pas_ + static_cast<std::size_t>(x)], static_cast<std::uint32_t>(teinte));
     }
-    if (!(std::isfinite(p.x) && std::isfinite(p.y))) p = PointPlan(0.0, 0.0);
 
-    // Points outside the grid wait on a cell of their own, never read.
-    Cellule horsGrille{};
-    Cellule* enAttente[RETARD];
-    int numsEnAttente[RETARD] = {};
-    for (Cellule*& c : enAttente) c = &horsGrille;
+private:
+    typename Regle::Cellule* cellules_;
+    std::size_t pas_;
+    std::uint32_t premiere_, hauteur_;
+};
 
-    unsigned tete = 0;
-    for (std::uint64_t k = 0; k < n; ++k) {
-        const double sx = (p.x - xmin) / largeurMonde * largeurGrille + 0.0;
-        const double sy = hauteurGrille - (p.y - ymin) / hauteurMonde * hauteurGrille;
-        Cellule* cellule = &horsGrille;
-        if (sx >= 0 && sx < largeurGrille && sy >= 0 && sy < hauteurGrille) {
-            cellule = cellules + (static_cast<std::size_t>(static_cast<int>(sy)) * pas +
-                                  static_cast<std::size_t>(static_cast<int>(sx)));
-            precharger(cellule);
-        } else if (!(std::isfinite(p.x) && std::isfinite(p.y))) {
-            p = PointPlan(0.0, 0.0);
+constexpr int DECALAGE_TUILE = 8;
+static_assert(COTE_TUILE == 1 << DECALAGE_TUILE);
+
+std::uint32_t tuilesSur(int cellules) {
+    return static_cast<std::uint32_t>((static_cast<std::int64_t>(cellules) + COTE_TUILE - 1) >> DECALAGE_TUILE);
+}
+
+// One lock per tile of a grid shared among threads.
+class Verrous {
+public:
+    explicit Verrous(std::size_t n) : v_(std::make_unique<std::atomic<bool>[]>(n)) {}
+    void prendre(std::size_t i) noexcept {
+        while (v_[i].exchange(true, std::memory_order_acquire)) std::this_thread::yield();
+    }
+    void rendre(std::size_t i) noexcept { v_[i].store(false, std::memory_order_release); }
+
+private:
+    std::unique_ptr<std::atomic<bool>[]> v_;
+};
+
+// Through one buffer per tile. An entry is the cell within its tile (8
+// bits of row, 8 of column) and the hit's palette index above them. Points
+// outside the rows go to one more buffer, the bin, emptied unread: no
+// branch on which side of the band a point falls.
+template <class Regle>
+class EnCasiers {
+public:
+    EnCasiers(Comptes& g, Verrous* verrous)
+        : cellules_(Regle::cellules(g)),
+          pas_(static_cast<std::size_t>(g.largeur)),
+          premiere_(static_cast<std::uint32_t>(g.premiereLigne)),
+          hauteur_(static_cast<std::uint32_t>(g.hauteur)),
+          tuilesX_(tuilesSur(g.largeur)),
+          poubelle_(tuilesSur(g.largeur) * tuilesSur(g.hauteur)),
+          entrees_((static_cast<std::size_t>(poubelle_) + 1) * ENTREES_PAR_CASIER),
+          remplis_(static_cast<std::size_t>(poubelle_) + 1, 0),
+          verrous_(verrous) {}
+
+    void operator()(int x, int y, int teinte) noexcept {
+        const std::uint32_t ly = static_cast<std::uint32_t>(y) - premiere_;
+        const std::uint32_t ux = static_cast<std::uint32_t>(x);
+        const std::uint32_t tuile =
+            ly < hauteur_ ? (ly >> DECALAGE_TUILE) * tuilesX_ + (ux >> DECALAGE_TUILE) : poubelle_;
+        const std::uint32_t entree = (ly & 255u) << 8 | (ux & 255u) | static_cast<std::uint32_t>(teinte) << 16;
+        std::uint32_t& n = remplis_[tuile];
+        entrees_[static_cast<std::size_t>(tuile) * ENTREES_PAR_CASIER + n] = entree;
+        if (++n == ENTREES_PAR_CASIER) [[unlikely]]
+            vider(tuile);
+    }
+
+    void viderTout() noexcept {
+        for (std::uint32_t t = 0; t <= poubelle_; ++t)
+            if (remplis_[t] != 0) vider(t);
+    }
+
+private:
+    void vider(std::uint32_t tuile) noexcept {
+        const std::uint32_t n = remplis_[tuile];
+        remplis_[tuile] = 0;
+        if (tuile == poubelle_) return;
+        const std::size_t ligne = static_cast<std::size_t>(tuile / tuilesX_) << DECALAGE_TUILE;
+        const std::size_t colonne = static_cast<std::size_t>(tuile % tuilesX_) << DECALAGE_TUILE;
+        typename Regle::Cellule* const base = cellules_ + ligne * pas_ + colonne;
+        const std::uint32_t* e = entrees_.data() + static_cast<std::size_t>(tuile) * ENTREES_PAR_CASIER;
+        if (verrous_) verrous_->prendre(tuile);
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const std::uint32_t v = e[i];
+            Regle{}(base[((v >> 8) & 255u) * pas_ + (v & 255u)], v >> 16);
         }
-        accumuler(*enAttente[tete], numsEnAttente[tete]);
-        enAttente[tete] = cellule;
-        numsEnAttente[tete] = num;
-        tete = (tete + 1) % RETARD;
-
-        num = Transformations::choixSelonTirage(t, nb, num, flux.tirer());
-        p = t[num].image(p);
+        if (verrous_) verrous_->rendre(tuile);
     }
-    for (unsigned i = 0; i < RETARD; ++i) accumuler(*enAttente[i], numsEnAttente[i]);
-}
+
+    typename Regle::Cellule* cellules_;
+    std::size_t pas_;
+    std::uint32_t premiere_, hauteur_, tuilesX_, poubelle_;
+    std::vector<std::uint32_t> entrees_;
+    std::vector<std::uint32_t> remplis_;
+    Verrous* verrous_;
+};
 
 }  // namespace
 
-void compterTroncon(const TravailComptage& travail, std::uint64_t indice, std::uint64_t n,
-                    Comptes& comptes) {
-    if (comptes.largeur != travail.largeur || comptes.hauteur != travail.hauteur ||
-        comptes.mode != travail.mode || comptes.nbCellules() == 0)
-        return;
-    switch (travail.mode) {
-    case Accumulation::Presence:
-        jouerTroncon(travail, indice, n, comptes.presence.data(), MarquerPresence{});
-        break;
-    case Accumulation::Nombre:
-        jouerTroncon(travail, indice, n, comptes.nombres.data(), IncrementerNombre{});
-        break;
-    case Accumulation::Couleur:
-        jouerTroncon(travail, indice, n, comptes.couleurs.data(), AjouterCouleur{});
-        break;
-    }
+std::uint64_t octetsCasiers(int l, int h) {
+    const std::uint64_t tuiles = std::uint64_t{tuilesSur(l)} * tuilesSur(h) + 1;
+    return tuiles * (ENTREES_PAR_CASIER * sizeof(std::uint32_t) + sizeof(std::uint32_t) + 1);
+}
+
+// --- counting points --------------------------------------------------------------------
+
+void compterPoints(const std::vector<PointCellule>& points, Chemin chemin, Comptes& comptes) {
+    selonMode(comptes.mode, [&](auto regle) {
+        using Regle = decltype(regle);
+        auto envoyer = [&](auto& puits) {
+            for (const PointCellule& p : points)
+                if (p.x >= 0 && p.x < comptes.largeur && p.y >= 0 && p.teinte >= 0 &&
+                    p.teinte < static_cast<int>(PALETTE.size()))
+                    puits(p.x, p.y, p.teinte);
+        };
+        if (chemin == Chemin::Direct) {
+            Direct<Regle> d(comptes);
+            envoyer(d);
+        } else {
+            EnCasiers<Regle> c(comptes, nullptr);
+            envoyer(c);
+            c.viderTout();
+        }
+    });
+}
+
+void compterTroncon(const Noyau& noyau, std::uint64_t indice, std::uint64_t n, Comptes& comptes,
+                    Chemin chemin) {
+    if (comptes.nbCellules() == 0) return;
+    selonMode(comptes.mode, [&](auto regle) {
+        using Regle = decltype(regle);
+        if (chemin == Chemin::Direct) {
+            Direct<Regle> d(comptes);
+            noyau.jouer(indice, n, d);
+        } else {
+            EnCasiers<Regle> c(comptes, nullptr);
+            noyau.jouer(indice, n, c);
+            c.viderTout();
+        }
+    });
 }
 
 // --- threads ----------------------------------------------------------------------------
@@ -224,40 +270,65 @@ int threadsUtiles(std::uint64_t points, int threads) {
     return n > 0 ? static_cast<int>(n) : 1;
 }
 
-bool compter(const TravailComptage& travail, int threads, Comptes& sortie,
-             const SuiviComptage& suivi) {
-    const int n = threadsUtiles(travail.points, threads);
-    const std::uint64_t troncons = nbTroncons(travail.points);
+bool compterBande(const Noyau& noyau, std::uint64_t points, int threads, Comptes& grille,
+                  const SuiviComptage& suivi) {
+    const int n = threadsUtiles(points, threads);
+    const std::uint64_t troncons = nbTroncons(points);
 
-    // Every grid's memory before any work, so that a lack of it stops the
-    // count at once; each thread zeroes its own.
-    std::vector<Comptes> grilles(static_cast<std::size_t>(n));
-    sortie.reserver(travail.largeur, travail.hauteur, travail.mode);
-    for (int i = 1; i < n; ++i) grilles[i].reserver(travail.largeur, travail.hauteur, travail.mode);
+    // The grid's rows zeroed by all threads at once, before any count.
+    surThreads(n, [&](int t) {
+        grille.effacerLignes(static_cast<int>(static_cast<long long>(grille.hauteur) * t / n),
+                             static_cast<int>(static_cast<long long>(grille.hauteur) * (t + 1) / n));
+    });
+    if (grille.nbCellules() == 0) return !(suivi.annuler && suivi.annuler->load());
 
+    Verrous verrous(static_cast<std::size_t>(tuilesSur(grille.largeur)) * tuilesSur(grille.hauteur) + 1);
     std::atomic<std::uint64_t> prochain{0};
     std::atomic<std::uint64_t> faits{0};
     std::atomic<int> actifs{n};
     std::mutex verrou;
     std::condition_variable fini;
-
     std::atomic<bool> abandon{false};  // a thread could not be started
-    auto ouvrier = [&](int i) {
-        Comptes& grille = i == 0 ? sortie : grilles[static_cast<std::size_t>(i)];
-        grille.effacer();
-        for (;;) {
-            if (suivi.annuler && suivi.annuler->load(std::memory_order_relaxed)) break;
-            if (abandon.load(std::memory_order_relaxed)) break;
-            const std::uint64_t k = prochain.fetch_add(1, std::memory_order_relaxed);
-            if (k >= troncons) break;
-            const std::uint64_t debut = k * POINTS_PAR_TRONCON;
-            const std::uint64_t taille = std::min(POINTS_PAR_TRONCON, travail.points - debut);
-            compterTroncon(travail, k, taille, grille);
-            faits.fetch_add(taille, std::memory_order_relaxed);
-        }
+
+    auto ouvrier = [&](int) {
+        selonMode(grille.mode, [&](auto regle) {
+            using Regle = decltype(regle);
+            EnCasiers<Regle> casiers(grille, n > 1 ? &verrous : nullptr);
+            for (;;) {
+                if (suivi.annuler && suivi.annuler->load(std::memory_order_relaxed)) break;
+                if (abandon.load(std::memory_order_relaxed)) break;
+                const std::uint64_t k = prochain.fetch_add(1, std::memory_order_relaxed);
+                if (k >= troncons) break;
+                const std::uint64_t debut = k * POINTS_PAR_TRONCON;
+                const std::uint64_t taille = std::min(POINTS_PAR_TRONCON, points - debut);
+                noyau.jouer(k, taille, casiers);
+                faits.fetch_add(taille, std::memory_order_relaxed);
+            }
+            casiers.viderTout();
+        });
         if (actifs.fetch_sub(1) == 1) {
             std::lock_guard<std::mutex> garde(verrou);
             fini.notify_all();
+        }
+    };
+
+    // The buffers are allocated on each worker's thread: a lack of memory
+    // there is caught and handed over.
+    std::exception_ptr erreur;
+    std::mutex verrouErreur;
+    auto protege = [&](int i) {
+        try {
+            ouvrier(i);
+        } catch (...) {
+            abandon = true;
+            {
+                std::lock_guard<std::mutex> g(verrouErreur);
+                if (!erreur) erreur = std::current_exception();
+            }
+            if (actifs.fetch_sub(1) == 1) {
+                std::lock_guard<std::mutex> garde(verrou);
+                fini.notify_all();
+            }
         }
     };
 
@@ -265,11 +336,11 @@ bool compter(const TravailComptage& travail, int threads, Comptes& sortie,
     // last one is done.
     std::vector<std::thread> travailleurs;
     try {
-        for (int i = 0; i < n; ++i) travailleurs.emplace_back(ouvrier, i);
+        for (int i = 0; i < n; ++i) travailleurs.emplace_back(protege, i);
     } catch (...) {
         abandon = true;
+        actifs.fetch_sub(n - static_cast<int>(travailleurs.size()));
         for (std::thread& t : travailleurs) t.join();
-        sortie = Comptes{};
         throw;
     }
     {
@@ -277,25 +348,24 @@ bool compter(const TravailComptage& travail, int threads, Comptes& sortie,
         while (!fini.wait_for(garde, suivi.periode, [&] { return actifs.load() == 0; })) {
             if (suivi.progression) {
                 garde.unlock();
-                suivi.progression(faits.load(std::memory_order_relaxed), travail.points);
+                suivi.progression(faits.load(std::memory_order_relaxed), points);
                 garde.lock();
             }
         }
     }
     for (std::thread& t : travailleurs) t.join();
+    if (erreur) std::rethrow_exception(erreur);
+    if (suivi.annuler && suivi.annuler->load()) return false;
+    if (suivi.progression) suivi.progression(faits.load(), points);
+    return true;
+}
 
-    if (suivi.annuler && suivi.annuler->load()) {
+bool compter(const TravailComptage& travail, int threads, Comptes& sortie, const SuiviComptage& suivi) {
+    const Noyau noyau(travail.transfos, travail.monde, travail.largeur, travail.hauteur);
+    sortie.dimensionner(travail.largeur, travail.hauteur, travail.mode);
+    if (!compterBande(noyau, travail.points, threads, sortie, suivi)) {
         sortie = Comptes{};
         return false;
     }
-    if (suivi.progression) suivi.progression(faits.load(), travail.points);
-
-    // Thread i's grid added in the order 1, 2, ..., each thread summing a
-    // band of rows.
-    surThreads(n, [&](int t) {
-        const int debut = static_cast<int>(static_cast<long long>(sortie.hauteur) * t / n);
-        const int fin = static_cast<int>(static_cast<long long>(sortie.hauteur) * (t + 1) / n);
-        for (int i = 1; i < n; ++i) sortie.ajouter(grilles[static_cast<std::size_t>(i)], debut, fin);
-    });
     return true;
 }

@@ -1,21 +1,27 @@
 #pragma once
 
-// Sections: what is counted, the grid of counts, one chunk, the whole count.
+// Sections: what is counted, the grid of counts, counting points, one
+// chunk, the whole count.
 //
-// The renderer's chaos game counts hits per cell instead of painting
-// pixels. Points come in chunks of POINTS_PAR_TRONCON, chunk k drawing from
-// its own stream FluxAleatoire(k): the partition does not depend on the
-// number of threads, and counts are integers summed with saturation, so
-// the result is the same bytes whatever the threads and from run to run.
+// The renderer counts hits per cell instead of painting pixels. Points
+// come from the chaos game of rendu/Noyau.h in chunks of POINTS_PAR_TRONCON,
+// chunk k drawing from its own stream: the partition does not depend on
+// the number of threads, and counts are integers summed with saturation,
+// whose order does not matter, so the result is the same bytes whatever
+// the threads, whatever the path (straight or through tile buffers), and
+// from run to run.
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "model/FractalesCollection.h"
 #include "model/Transfo.h"
+#include "rendu/Noyau.h"
 
 // --- what is counted ---------------------------------------------------------
 
@@ -24,8 +30,7 @@
 enum class Accumulation { Presence, Nombre, Couleur };
 
 // The chaos game of transfos, plotted on a grid of largeur x hauteur cells
-// over the world rectangle monde (y up, row 0 at the top), as the window's
-// view maps its window onto the screen.
+// over the world rectangle monde (y up, row 0 at the top).
 struct TravailComptage {
     std::vector<Transfo> transfos;
     Fenetre monde;
@@ -41,30 +46,55 @@ struct TravailComptage {
 // Every field saturates at 2^32 - 1: past about 16 million hits on one
 // cell the channel sums stop growing and its colour drifts to the brightest.
 struct CelluleCouleur {
-    std::uint32_t n = 0, r = 0, v = 0, b = 0;
+    std::uint32_t n, r, v, b;
     bool operator==(const CelluleCouleur&) const = default;
 };
 
-// One grid, row-major, row 0 at the top; only the vector of its mode is used.
+// An allocator that leaves new cells unwritten: a grid is zeroed by its
+// threads, each its own rows, since the first writes to fresh memory fault
+// page by page and cost one thread alone a large share of a count.
+template <class T>
+struct SansMiseAZero : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = SansMiseAZero<U>;
+    };
+    SansMiseAZero() = default;
+    template <class U>
+    SansMiseAZero(const SansMiseAZero<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... A>
+    void construct(U* p, A&&... a) {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+    }
+};
+
+template <class T>
+using VecteurCellules = std::vector<T, SansMiseAZero<T>>;
+
+// Rows premiereLigne .. premiereLigne + hauteur - 1 of a grid largeur cells
+// wide (all of it when premiereLigne is 0 and hauteur the grid's), row-major;
+// only the vector of its mode is used.
 struct Comptes {
     int largeur = 0;
     int hauteur = 0;
+    int premiereLigne = 0;
     Accumulation mode = Accumulation::Nombre;
-    std::vector<std::uint8_t> presence;
-    std::vector<std::uint32_t> nombres;
-    std::vector<CelluleCouleur> couleurs;
+    VecteurCellules<std::uint8_t> presence;
+    VecteurCellules<std::uint32_t> nombres;
+    VecteurCellules<CelluleCouleur> couleurs;
 
     // A zeroed grid (throws std::bad_alloc when memory lacks).
-    void preparer(int l, int h, Accumulation m);
-    // The memory of that grid, not yet written: effacer then zeroes it with
-    // no new allocation. Apart because the first writes to fresh memory
-    // are slow (a page fault each 4 KiB), and each thread can make them on
-    // its own grid at the same time.
-    void reserver(int l, int h, Accumulation m);
-    void effacer();
-    // Adds autre's counts (same size and mode), saturating, for rows
-    // debut .. fin - 1.
-    void ajouter(const Comptes& autre, int debut, int fin);
+    void preparer(int l, int h, Accumulation m, int premiere = 0);
+    // The same size, its cells not written: an existing vector keeps its
+    // memory when it shrinks or grows within it.
+    void dimensionner(int l, int h, Accumulation m, int premiere = 0);
+    void effacer() { effacerLignes(0, hauteur); }
+    // Zeroes rows debut .. fin - 1 (of this grid, from 0).
+    void effacerLignes(int debut, int fin);
 
     std::size_t nbCellules() const {
         return static_cast<std::size_t>(largeur) * static_cast<std::size_t>(hauteur);
@@ -74,22 +104,36 @@ struct Comptes {
 // Bytes a cell takes in each mode.
 std::size_t octetsParCellule(Accumulation mode);
 
+// --- counting points ------------------------------------------------------------------
+
+// Straight: each hit goes to its cell at once, fine while the grid sits in
+// the caches. En casiers (binned): hits wait in a small buffer per tile of
+// COTE_TUILE x COTE_TUILE cells and a full buffer is counted at once, so
+// that every burst of writes stays in one cache-sized part of the grid.
+enum class Chemin { Direct, EnCasiers };
+
+inline constexpr int COTE_TUILE = 256;
+inline constexpr std::uint32_t ENTREES_PAR_CASIER = 512;
+
+// Bytes the tile buffers of one thread take for a grid of l x h cells.
+std::uint64_t octetsCasiers(int l, int h);
+
+// A point already in cells: x, y in the whole grid, teinte its palette index.
+struct PointCellule {
+    int x, y, teinte;
+};
+
+// Counts points into comptes along chemin, keeping those in its rows.
+void compterPoints(const std::vector<PointCellule>& points, Chemin chemin, Comptes& comptes);
+
 // --- one chunk ---------------------------------------------------------------------
 
 inline constexpr std::uint64_t POINTS_PAR_TRONCON = std::uint64_t{1} << 20;
-// Iterations from (0, 0) before a chunk plots anything: brings the point
-// within a fraction of a cell of the attractor even on a 16384-cell grid
-// and slowly contracting maps.
-inline constexpr int ECHAUFFEMENT = 100;
 
-// Counts chunk indice into comptes (already prepared to the job's size and
-// mode): ECHAUFFEMENT unplotted iterations from (0, 0), then n points, each
-// counted before the next map is applied, as the window plots them. Maps
-// are chosen by Transformations::choixSelonTirage. A point that is not in
-// the grid is not counted; an orbit that is no longer finite starts again
-// from (0, 0).
-void compterTroncon(const TravailComptage& travail, std::uint64_t indice, std::uint64_t n,
-                    Comptes& comptes);
+// Counts n points of chunk indice of noyau's stream into comptes (already
+// sized, rows of the noyau's grid), keeping those in its rows.
+void compterTroncon(const Noyau& noyau, std::uint64_t indice, std::uint64_t n, Comptes& comptes,
+                    Chemin chemin = Chemin::EnCasiers);
 
 // --- the whole count ------------------------------------------------------------------
 
@@ -105,8 +149,16 @@ struct SuiviComptage {
 // The threads a count really uses: no more than its chunks, at least one.
 int threadsUtiles(std::uint64_t points, int threads);
 
-// Counts every point of travail with up to threads threads into sortie.
-// Returns false when cancelled (sortie is then emptied). Throws
-// std::bad_alloc when a grid cannot be allocated.
+// Counts points points of noyau's stream with up to threads threads into
+// grille, sized beforehand (dimensionner) to the rows it keeps: all
+// threads share it, each through its own tile buffers, a tile's buffer
+// counted under that tile's lock. grille is zeroed here. Returns false
+// when cancelled. Throws std::bad_alloc when the buffers cannot be
+// allocated.
+bool compterBande(const Noyau& noyau, std::uint64_t points, int threads, Comptes& grille,
+                  const SuiviComptage& suivi = {});
+
+// The whole grid of travail into sortie. Returns false when cancelled
+// (sortie is then emptied).
 bool compter(const TravailComptage& travail, int threads, Comptes& sortie,
              const SuiviComptage& suivi = {});

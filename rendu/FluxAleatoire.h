@@ -23,6 +23,8 @@ public:
 
     // Next value of the stream (xorshift64*, as the window's source).
     std::int32_t tirer() noexcept { return tirage31Bits(etat_); }
+    // Next 64 bits of the same stream (xorshift64*'s whole output).
+    std::uint64_t suivant() noexcept { return xorshift64Etoile(etat_); }
 
 private:
     std::uint64_t etat_;

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "raster/Ecran.h"
+#include <cstdint>
+#include <vector>
+
 #include "rendu/Comptage.h"
 
 // Tones. Flat: a cell is 1 when hit. Density: with n its hits and nref the
@@ -15,9 +17,41 @@
 inline constexpr double GAMMA_AFFICHAGE = 2.2;
 inline constexpr double EXPOSANT_DENSITE = 1.5;
 
-// Shades comptes, a grid surechantillonnage times image's size in each
-// axis, into image (0xFFRRGGBB words, black where nothing was hit). densite
-// chooses the logarithmic tones over flat ones (a Presence grid is always
-// flat). Rows are shared among threads; every pixel is computed the same
-// way whatever their number.
-void ombrer(const Comptes& comptes, bool densite, int surechantillonnage, Ecran& image, int threads);
+// The hit cells of a picture by their hits, 64 bins per octave: the
+// figure density shading needs for the whole picture, summed band by band.
+class Histogramme {
+public:
+    Histogramme();
+    // Adds the cells of a grid (Nombre or Couleur; nothing for Presence).
+    void ajouter(const Comptes& comptes);
+    // The hits of the cell at the 99.9th percentile of the hit cells, to
+    // within 1 %; 1 when nothing was hit. A handful of cells on a fixed
+    // point, hit a thousand times more than the rest, would otherwise leave
+    // everything else dim.
+    double reference() const;
+
+private:
+    std::vector<std::uint64_t> bins_;
+    std::uint64_t touchees_ = 0;
+};
+
+// How rows of pixels come out: 1 channel (grey) or 3 (red, green, blue),
+// 8 or 16 bits each, 16-bit values in the machine's byte order.
+struct FormatPixels {
+    int canaux = 1;
+    int bits = 8;
+    std::size_t octetsParPixel() const { return static_cast<std::size_t>(canaux) * (bits / 8); }
+};
+
+struct ParametresOmbrage {
+    bool densite = true;
+    int surechantillonnage = 1;
+    double reference = 1.0;  // Histogramme::reference of the whole picture
+};
+
+// Shades pixel rows premiere .. premiere + n - 1 of the picture, whose
+// cells bande holds (the band's rows times the supersampling), into
+// sortie, one row every pas bytes, on up to threads threads. Every pixel
+// is computed the same way whatever the threads and the bands.
+void ombrerLignes(const Comptes& bande, const ParametresOmbrage& p, FormatPixels format, int premiere, int n,
+                  std::uint8_t* sortie, std::size_t pas, int threads);

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "rendu/Ombrage.h"
+// Sections: rules, bands, the render.
 
 namespace {
 
@@ -15,7 +15,43 @@ std::uint64_t cellules(const OptionsRendu& o) {
            static_cast<std::uint64_t>(std::max(0, o.hauteur)) * s;
 }
 
+std::uint64_t pointsDe(const OptionsRendu& o) { return o.points != 0 ? o.points : pointsParDefaut(o); }
+
+int surech(const OptionsRendu& o) { return std::clamp(o.surechantillonnage, 1, SURECHANTILLONNAGE_MAX); }
+
+// Bytes of a pass over bands of lignes pixel rows in mode: the band's grid,
+// the threads' tile buffers and, when it shades, the rows of one slice.
+std::uint64_t octetsBande(const OptionsRendu& o, int threads, int lignes, Accumulation mode, bool ombre) {
+    const int s = surech(o);
+    const std::uint64_t l = static_cast<std::uint64_t>(std::max(0, o.largeur)) * static_cast<std::uint64_t>(s);
+    const std::uint64_t h = static_cast<std::uint64_t>(std::max(0, lignes)) * static_cast<std::uint64_t>(s);
+    const int t = threadsUtiles(pointsDe(o), threads);
+    std::uint64_t octets = l * h * octetsParCellule(mode) +
+                           static_cast<std::uint64_t>(t) * octetsCasiers(static_cast<int>(l), static_cast<int>(h));
+    if (ombre)
+        octets += static_cast<std::uint64_t>(std::min(lignes, LIGNES_PAR_TRANCHE)) *
+                  static_cast<std::uint64_t>(std::max(0, o.largeur)) * formatDe(o).octetsParPixel();
+    return octets;
+}
+
+// The tallest band of at most hauteur rows whose pass fits in memoire, or 0.
+int bandeLaPlusHaute(const OptionsRendu& o, int threads, Accumulation mode, bool ombre, std::uint64_t memoire) {
+    int bas = 0, haut = std::max(0, o.hauteur);
+    while (bas < haut) {
+        const int milieu = bas + (haut - bas + 1) / 2;
+        if (octetsBande(o, threads, milieu, mode, ombre) <= memoire)
+            bas = milieu;
+        else
+            haut = milieu - 1;
+    }
+    return bas;
+}
+
+bool passeDeReference(const OptionsRendu& o) { return o.densite && accumulationDe(o) != Accumulation::Presence; }
+
 }  // namespace
+
+// --- rules ------------------------------------------------------------------------------
 
 std::uint64_t pointsParDefaut(const OptionsRendu& options) {
     return std::max(POINTS_PAR_TRONCON, cellules(options) * POINTS_PAR_CELLULE);
@@ -26,12 +62,12 @@ Accumulation accumulationDe(const OptionsRendu& options) {
     return options.densite ? Accumulation::Nombre : Accumulation::Presence;
 }
 
+FormatPixels formatDe(const OptionsRendu& options) {
+    return FormatPixels{options.couleurParTransfo ? 3 : 1, options.bits == 16 ? 16 : 8};
+}
+
 std::uint64_t memoireNecessaire(const OptionsRendu& options, int threads) {
-    const std::uint64_t points = options.points != 0 ? options.points : pointsParDefaut(options);
-    const std::uint64_t grilles = static_cast<std::uint64_t>(threadsUtiles(points, threads));
-    const std::uint64_t image = static_cast<std::uint64_t>(std::max(0, options.largeur)) *
-                                static_cast<std::uint64_t>(std::max(0, options.hauteur)) * 4;
-    return grilles * cellules(options) * octetsParCellule(accumulationDe(options)) + image;
+    return octetsBande(options, threads, options.hauteur, accumulationDe(options), true);
 }
 
 std::uint64_t memoireDisponible() {
@@ -65,18 +101,111 @@ Fenetre ajusterAuFormat(const Fenetre& monde, int largeur, int hauteur) {
     return f;
 }
 
+// --- bands ----------------------------------------------------------------------------------
+
+std::optional<PlanBandes> planifier(const OptionsRendu& options, int threads, std::uint64_t memoire) {
+    const int h = std::max(1, options.hauteur);
+    const Accumulation mode = accumulationDe(options);
+    PlanBandes plan;
+    plan.lignesParBande = bandeLaPlusHaute(options, threads, mode, true, memoire);
+    if (plan.lignesParBande == 0) return std::nullopt;
+    plan.bandes = (h + plan.lignesParBande - 1) / plan.lignesParBande;
+    plan.octets = octetsBande(options, threads, plan.lignesParBande, mode, true);
+    if (plan.bandes > 1 && passeDeReference(options)) {
+        plan.lignesReference = bandeLaPlusHaute(options, threads, Accumulation::Nombre, false, memoire);
+        if (plan.lignesReference == 0) return std::nullopt;
+        plan.bandesReference = (h + plan.lignesReference - 1) / plan.lignesReference;
+        plan.octets = std::max(plan.octets,
+                               octetsBande(options, threads, plan.lignesReference, Accumulation::Nombre, false));
+    }
+    return plan;
+}
+
+// --- the render -------------------------------------------------------------------------
+
+bool rendreEnBandes(const std::vector<Transfo>& transfos, const Fenetre& monde, const OptionsRendu& options,
+                    int threads, const PlanBandes& plan, const EcrireLignes& ecrire, const SuiviComptage& suivi) {
+    const int s = surech(options);
+    const int l = std::max(0, options.largeur), h = std::max(0, options.hauteur);
+    const int lignes = std::clamp(plan.lignesParBande, 1, std::max(1, h));
+    const int bandes = (h + lignes - 1) / lignes;
+    // Density over several bands needs the whole picture's reference first.
+    const bool reference = passeDeReference(options) && bandes > 1;
+    const int lignesRef = reference ? std::clamp(plan.lignesReference > 0 ? plan.lignesReference : lignes, 1, h) : 0;
+    const int bandesRef = reference ? (h + lignesRef - 1) / lignesRef : 0;
+
+    const Noyau noyau(transfos, monde, l * s, h * s);
+    const std::uint64_t points = pointsDe(options);
+    const std::uint64_t total = static_cast<std::uint64_t>(bandesRef + bandes) * points;
+    std::uint64_t dejaFaits = 0;
+    SuiviComptage suiviBande = suivi;
+    if (suivi.progression)
+        suiviBande.progression = [&](std::uint64_t faits, std::uint64_t) { suivi.progression(dejaFaits + faits, total); };
+    auto annule = [&] { return suivi.annuler && suivi.annuler->load(); };
+
+    ParametresOmbrage parametres;
+    parametres.densite = options.densite;
+    parametres.surechantillonnage = s;
+    if (reference) {
+        Histogramme histogramme;
+        Comptes grille;
+        for (int b = 0; b < bandesRef; ++b) {
+            const int y0 = b * lignesRef, n = std::min(lignesRef, h - y0);
+            grille.dimensionner(l * s, n * s, Accumulation::Nombre, y0 * s);
+            if (!compterBande(noyau, points, threads, grille, suiviBande)) return false;
+            histogramme.ajouter(grille);
+            dejaFaits += points;
+        }
+        parametres.reference = histogramme.reference();
+    }
+
+    const FormatPixels format = formatDe(options);
+    const std::size_t pas = static_cast<std::size_t>(l) * format.octetsParPixel();
+    Comptes grille;
+    std::vector<std::uint8_t> tranche;
+    for (int b = 0; b < bandes; ++b) {
+        const int y0 = b * lignes, n = std::min(lignes, h - y0);
+        grille.dimensionner(l * s, n * s, accumulationDe(options), y0 * s);
+        if (!compterBande(noyau, points, threads, grille, suiviBande)) return false;
+        dejaFaits += points;
+        if (!reference && passeDeReference(options)) {
+            Histogramme histogramme;
+            histogramme.ajouter(grille);
+            parametres.reference = histogramme.reference();
+        }
+        tranche.resize(static_cast<std::size_t>(std::min(n, LIGNES_PAR_TRANCHE)) * pas);
+        for (int y = y0; y < y0 + n; y += LIGNES_PAR_TRANCHE) {
+            if (annule()) return false;
+            const int k = std::min(LIGNES_PAR_TRANCHE, y0 + n - y);
+            ombrerLignes(grille, parametres, format, y, k, tranche.data(), pas, threads);
+            if (!ecrire(y, k, tranche.data(), pas)) return false;
+        }
+    }
+    return true;
+}
+
 bool rendre(const std::vector<Transfo>& transfos, const Fenetre& monde, const OptionsRendu& options,
             int threads, Ecran& image, const SuiviComptage& suivi) {
-    const int s = std::clamp(options.surechantillonnage, 1, SURECHANTILLONNAGE_MAX);
-    TravailComptage travail;
-    travail.transfos = transfos;
-    travail.monde = monde;
-    travail.largeur = options.largeur * s;
-    travail.hauteur = options.hauteur * s;
-    travail.points = options.points != 0 ? options.points : pointsParDefaut(options);
-    travail.mode = accumulationDe(options);
-    Comptes comptes;
-    if (!compter(travail, threads, comptes, suivi)) return false;
-    ombrer(comptes, options.densite, s, image, threads);
-    return true;
+    OptionsRendu o = options;
+    o.bits = 8;
+    PlanBandes plan;
+    plan.lignesParBande = std::max(1, o.hauteur);
+    plan.bandes = 1;
+    const FormatPixels format = formatDe(o);
+    return rendreEnBandes(transfos, monde, o, threads, plan,
+                          [&](int premiere, int n, const std::uint8_t* pixels, std::size_t pas) {
+                              for (int j = 0; j < n && premiere + j < image.hauteur; ++j) {
+                                  const std::uint8_t* p = pixels + static_cast<std::size_t>(j) * pas;
+                                  std::uint32_t* ligne = image.lignes[static_cast<std::size_t>(premiere + j)];
+                                  for (int x = 0; x < o.largeur && x < image.largeur; ++x) {
+                                      const std::uint8_t* q = p + static_cast<std::size_t>(x) * format.canaux;
+                                      const std::uint32_t r = q[0];
+                                      const std::uint32_t v = format.canaux == 3 ? q[1] : r;
+                                      const std::uint32_t b = format.canaux == 3 ? q[2] : r;
+                                      ligne[x] = 0xFF000000u | r << 16 | v << 8 | b;
+                                  }
+                              }
+                              return true;
+                          },
+                          suivi);
 }

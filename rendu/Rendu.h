@@ -1,14 +1,17 @@
 #pragma once
 
-// Sections: options, rules (points, memory, framing), the render.
+// Sections: options, rules (points, memory, framing), bands, the render.
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "model/FractalesCollection.h"
 #include "model/Transfo.h"
 #include "raster/Ecran.h"
 #include "rendu/Comptage.h"
+#include "rendu/Ombrage.h"
 
 // --- options -------------------------------------------------------------------------
 
@@ -19,10 +22,12 @@ struct OptionsRendu {
     std::uint64_t points = 0;    // 0: pointsParDefaut
     bool densite = true;         // false: flat, white where hit
     bool couleurParTransfo = false;
+    int bits = 8;  // per channel of the rows handed out: 8 or 16
 };
 
-// The largest side accepted, in pixels, and the largest supersampling.
-inline constexpr int COTE_MAX = 65536;
+// The largest side accepted, in pixels (what PNG readers take in
+// practice), and the largest supersampling.
+inline constexpr int COTE_MAX = 65535;
 inline constexpr int SURECHANTILLONNAGE_MAX = 16;
 
 // --- rules ---------------------------------------------------------------------------
@@ -38,8 +43,12 @@ std::uint64_t pointsParDefaut(const OptionsRendu& options);
 // The accumulation the options need.
 Accumulation accumulationDe(const OptionsRendu& options);
 
-// Bytes a render holds at its peak with threads threads: one grid per
-// thread really used, plus the picture in 32-bit words.
+// The pixels the options hand out: grey unless coloured by map.
+FormatPixels formatDe(const OptionsRendu& options);
+
+// Bytes a render holds at its peak with threads threads when its grid is
+// whole (one band): the grid, each thread's tile buffers, and the rows
+// shaded at a time.
 std::uint64_t memoireNecessaire(const OptionsRendu& options, int threads);
 
 // The memory the system can still give, in bytes (Linux's MemAvailable), or
@@ -50,11 +59,45 @@ std::uint64_t memoireDisponible();
 // largeur : hauteur: square pixels, nothing of monde cut.
 Fenetre ajusterAuFormat(const Fenetre& monde, int largeur, int hauteur);
 
+// --- bands ----------------------------------------------------------------------------
+
+// How a render fits in memory: its picture's rows in bands, each band
+// counted from every point again, keeping only its own. Density shading
+// over more than one band first counts the picture band by band for its
+// histogram alone (hits only, 4 bytes a cell, so its bands are as tall as
+// memory allows for that), then again to shade: the reference is the
+// whole picture's, the bytes those of a render in one band.
+struct PlanBandes {
+    int lignesParBande = 0;     // pixel rows
+    int bandes = 0;
+    int lignesReference = 0;    // the first pass's, when there is one
+    int bandesReference = 0;    // 0: no first pass
+    std::uint64_t octets = 0;   // the peak of the larger pass
+};
+
+// The plan for threads threads within memoire bytes, or nothing when even
+// one row of pixels does not fit.
+std::optional<PlanBandes> planifier(const OptionsRendu& options, int threads, std::uint64_t memoire);
+
+// The rows shaded at a time, at most (they are handed out together).
+inline constexpr int LIGNES_PAR_TRANCHE = 64;
+
+// Receives picture rows premiere .. premiere + n - 1, top to bottom, one
+// row every pas bytes; false stops the render (a failed write).
+using EcrireLignes = std::function<bool(int premiere, int n, const std::uint8_t* pixels, std::size_t pas)>;
+
 // --- the render -------------------------------------------------------------------------
 
 // Counts options.points (or the default) of the chaos game of transfos
-// over monde on threads threads, then shades them into image (options'
-// size). The picture's bytes depend neither on threads nor on the run.
-// False when cancelled. Throws std::bad_alloc when memory lacks.
+// over monde on threads threads, band by band as plan says, shades each
+// band and hands its rows to ecrire. The picture's bytes depend neither on
+// threads, nor on the plan, nor on the run. suivi reports the points of
+// every pass and band as one count. False when cancelled or when ecrire
+// failed. Throws std::bad_alloc when memory lacks.
+bool rendreEnBandes(const std::vector<Transfo>& transfos, const Fenetre& monde, const OptionsRendu& options,
+                    int threads, const PlanBandes& plan, const EcrireLignes& ecrire,
+                    const SuiviComptage& suivi = {});
+
+// The same in one band into image (options' size, 0xFFRRGGBB words).
 bool rendre(const std::vector<Transfo>& transfos, const Fenetre& monde, const OptionsRendu& options,
             int threads, Ecran& image, const SuiviComptage& suivi = {});

@@ -9,12 +9,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/Zoom.h"
 #include "model/FractalesCollection.h"
-#include "model/Transformations.h"
 #include "rendu/Comptage.h"
 #include "rendu/FluxAleatoire.h"
 #include "rendu/Rendu.h"
+#include "rendu/TableAlias.h"
 
 namespace {
 
@@ -67,32 +66,32 @@ TEST(Rendu, MemesOctetsQuelsQueSoientLesThreads) {
     }
 }
 
-// The chaos game of the documented streams, drawn as the window draws it:
-// through its view, a white pixel per point in the surface.
+// The chaos game of the documented streams, written plainly: chunk k's
+// 64-bit draws choose maps through the alias table, a point lights the cell
+// floor((x - xmin) * l / (xmax - xmin)), floor((ymax - y) * h / (ymax - ymin)).
 Image jeuDuChaos(const std::vector<Transfo>& transfos, int l, int h, std::uint64_t points) {
     Image image(l, h);
-    Zoom vue;
-    vue.inverserY = true;
-    vue.definirMonde(FENETRE.xmin, FENETRE.xmax, FENETRE.ymin, FENETRE.ymax);
-    vue.definirEcran(0, l, 0, h);
+    const TableAlias alias(transfos);
+    const double kx = l / (FENETRE.xmax - FENETRE.xmin), ky = h / (FENETRE.ymax - FENETRE.ymin);
     for (std::uint64_t k = 0; k * POINTS_PAR_TRONCON < points; ++k) {
-        Transformations ifs(transfos);
         FluxAleatoire flux(k);
         PointPlan p;
+        int num = 0;
         for (int i = 0; i < ECHAUFFEMENT; ++i) {
-            ifs.choisirSelonTirage(flux.tirer());
-            p = ifs.image(p);
+            num = alias.choisir(flux.suivant());
+            p = transfos[num].image(p);
         }
         const auto fini = [](PointPlan q) { return std::isfinite(q.x) && std::isfinite(q.y); };
         if (!fini(p)) p = PointPlan();
         const std::uint64_t n = std::min(POINTS_PAR_TRONCON, points - k * POINTS_PAR_TRONCON);
         for (std::uint64_t i = 0; i < n; ++i) {
-            const PointPlan s = vue.versEcran(p);
-            if (s.x >= 0 && s.x < l && s.y >= 0 && s.y < h)
-                image.ecran.lignes[static_cast<int>(s.y)][static_cast<int>(s.x)] = 0xFFFFFFFFu;
-            if (!fini(p)) p = PointPlan();  // a lost orbit starts again
-            ifs.choisirSelonTirage(flux.tirer());
-            p = ifs.image(p);
+            const double sx = (p.x - FENETRE.xmin) * kx, sy = (FENETRE.ymax - p.y) * ky;
+            if (sx >= 0 && sx < l && sy >= 0 && sy < h)
+                image.ecran.lignes[static_cast<int>(sy)][static_cast<int>(sx)] = 0xFFFFFFFFu;
+            else if (!fini(p))
+                p = PointPlan();  // a lost orbit starts again
+            num = alias.choisir(flux.suivant());
+            p = transfos[num].image(p);
         }
     }
     for (std::uint32_t& m : image.pixels) m |= 0xFF000000u;
@@ -168,22 +167,67 @@ TEST(Rendu, DensiteEtCouleur) {
     EXPECT_TRUE(colore);
 }
 
+// The rows a render hands out, checked to come once each, top to bottom.
+std::vector<std::uint8_t> lignes(const std::vector<Transfo>& t, const OptionsRendu& o, const PlanBandes& plan,
+                                 int threads) {
+    const std::size_t pas = static_cast<std::size_t>(o.largeur) * formatDe(o).octetsParPixel();
+    std::vector<std::uint8_t> octets;
+    int suivante = 0;
+    const bool fait = rendreEnBandes(t, FENETRE, o, threads, plan,
+                                     [&](int premiere, int n, const std::uint8_t* pixels, std::size_t p) {
+                                         EXPECT_EQ(premiere, suivante);
+                                         EXPECT_EQ(p, pas);
+                                         suivante = premiere + n;
+                                         octets.insert(octets.end(), pixels, pixels + n * pas);
+                                         return true;
+                                     });
+    EXPECT_TRUE(fait);
+    EXPECT_EQ(suivante, o.hauteur);
+    return octets;
+}
+
+TEST(Rendu, BandesEgalentLeRenduEntier) {
+    struct Cas {
+        const char* fractale;
+        bool densite, couleur;
+        int s, bits;
+    };
+    for (const Cas& c : {Cas{"fern", true, false, 1, 8}, Cas{"dragon", false, false, 1, 8},
+                         Cas{"crystal", true, true, 1, 16}, Cas{"fern", true, false, 3, 8},
+                         Cas{"dragon", false, true, 3, 16}}) {
+        OptionsRendu o;
+        o.largeur = 67;
+        o.hauteur = 51;
+        o.surechantillonnage = c.s;
+        o.points = POINTS_PAR_TRONCON + 4321;  // two chunks, for two threads
+        o.densite = c.densite;
+        o.couleurParTransfo = c.couleur;
+        o.bits = c.bits;
+        const auto t = transfosDe(c.fractale);
+        const std::vector<std::uint8_t> entier = lignes(t, o, PlanBandes{51, 1, 0, 0, 0}, 1);
+        for (const int threads : {1, 2})
+            for (const PlanBandes& plan : {PlanBandes{17, 3, 26, 2, 0}, PlanBandes{50, 2, 0, 0, 0}}) {
+                SCOPED_TRACE(testing::Message() << c.fractale << " s " << c.s << " bits " << c.bits << ", "
+                                                << plan.lignesParBande << " rows a band, " << threads << " thread(s)");
+                EXPECT_EQ(lignes(t, o, plan, threads), entier);
+            }
+    }
+}
+
 TEST(Rendu, MemoireNecessaire) {
+    // The grid once, whatever the threads; each thread adds its tile
+    // buffers, a few percent of the grid at most.
     struct Cas {
         int l, h, s;
         bool densite, couleur;
-        std::uint64_t points;
-        int threads;
-        std::uint64_t octets;
+        std::uint64_t grille;
     };
     const std::uint64_t M = 16384ull * 16384ull;
     for (const Cas& c : {
-             Cas{16384, 16384, 1, true, false, 0, 2, 2 * 4 * M + 4 * M},
-             Cas{16384, 16384, 1, false, false, 0, 3, 3 * M + 4 * M},
-             Cas{16384, 16384, 1, true, true, 0, 1, 16 * M + 4 * M},
-             Cas{100, 100, 4, true, false, 0, 2, 2 * 4 * 160000 + 40000},
-             // One chunk: one grid, whatever the threads asked for.
-             Cas{100, 100, 1, true, false, 1000, 8, 4 * 10000 + 40000},
+             Cas{16384, 16384, 1, true, false, 4 * M},
+             Cas{16384, 16384, 1, false, false, M},
+             Cas{16384, 16384, 1, true, true, 16 * M},
+             Cas{100, 100, 4, true, false, 4 * 160000},
          }) {
         OptionsRendu o;
         o.largeur = c.l;
@@ -191,8 +235,10 @@ TEST(Rendu, MemoireNecessaire) {
         o.surechantillonnage = c.s;
         o.densite = c.densite;
         o.couleurParTransfo = c.couleur;
-        o.points = c.points;
-        EXPECT_EQ(memoireNecessaire(o, c.threads), c.octets) << c.l << "x" << c.h;
+        const std::uint64_t un = memoireNecessaire(o, 1), deux = memoireNecessaire(o, 2);
+        EXPECT_GT(un, c.grille) << c.l << "x" << c.h;
+        EXPECT_LT(un, c.grille + c.grille / 25 + (1 << 20)) << c.l << "x" << c.h;
+        EXPECT_EQ(deux - un, octetsCasiers(c.l * c.s, c.h * c.s)) << c.l << "x" << c.h;
     }
     OptionsRendu o;
     o.largeur = 1920;
@@ -201,6 +247,35 @@ TEST(Rendu, MemoireNecessaire) {
     o.surechantillonnage = 2;
     EXPECT_EQ(pointsParDefaut(o), 4u * 1920u * 1080u * POINTS_PAR_CELLULE);
     EXPECT_GT(memoireDisponible(), 0u);
+}
+
+TEST(Rendu, PlanDesBandes) {
+    OptionsRendu o;
+    o.largeur = 16384;
+    o.hauteur = 16384;
+    // Room for all: one band, no first pass.
+    auto plan = planifier(o, 2, memoireNecessaire(o, 2));
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(plan->bandes, 1);
+    EXPECT_EQ(plan->bandesReference, 0);
+    // 64 MiB for a 1 GiB grid: bands within the limit, and a first pass
+    // for density's reference.
+    const std::uint64_t limite = 64ull << 20;
+    plan = planifier(o, 2, limite);
+    ASSERT_TRUE(plan);
+    EXPECT_GE(plan->bandes, 17);
+    EXPECT_GE(plan->lignesParBande * plan->bandes, o.hauteur);
+    EXPECT_LT(plan->lignesParBande * (plan->bandes - 1), o.hauteur);
+    EXPECT_GT(plan->bandesReference, 0);
+    EXPECT_LE(plan->octets, limite);
+    EXPECT_GT(plan->octets, limite / 2);
+    // Flat: no first pass.
+    o.densite = false;
+    plan = planifier(o, 2, limite);
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(plan->bandesReference, 0);
+    // Not even one row.
+    EXPECT_FALSE(planifier(o, 2, 100000));
 }
 
 TEST(Rendu, AjusterAuFormat) {

@@ -1,0 +1,127 @@
+// Counting: through tile buffers or straight, the same grid, whatever the
+// size around the tiles' edges, the mode, the band kept and the threads;
+// the alias table draws each map as often as the window's choice.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "model/FractalesCollection.h"
+#include "rendu/Comptage.h"
+#include "rendu/FluxAleatoire.h"
+#include "rendu/TableAlias.h"
+
+namespace {
+
+constexpr Accumulation MODES[] = {Accumulation::Presence, Accumulation::Nombre, Accumulation::Couleur};
+
+bool memesCellules(const Comptes& a, const Comptes& b) {
+    return a.presence == b.presence && a.nombres == b.nombres && a.couleurs == b.couleurs;
+}
+
+TEST(Comptage, CasiersEgalentDirectSurDesPointsAuHasard) {
+    struct Taille {
+        int l, h;
+    };
+    const int T = COTE_TUILE;
+    std::mt19937_64 hasard(7);
+    for (const Taille t : {Taille{1, 1}, Taille{T - 1, 3}, Taille{T, T}, Taille{T + 1, T + 1}, Taille{3, 2 * T + 1},
+                           Taille{301, 77}, Taille{2 * T + 3, T - 1}}) {
+        // Many hits on few cells (several buffers' worth per tile), the
+        // corners and edges, and the last cell.
+        std::vector<PointCellule> points;
+        for (int i = 0; i < 20000; ++i)
+            points.push_back({static_cast<int>(hasard() % static_cast<unsigned>(t.l)),
+                              static_cast<int>(hasard() % static_cast<unsigned>(t.h)), static_cast<int>(hasard() % 12)});
+        for (int i = 0; i < 3000; ++i) points.push_back({t.l - 1, t.h - 1, 5});
+        for (const Accumulation m : MODES)
+            for (const int premiere : {0, t.h / 3}) {
+                SCOPED_TRACE(testing::Message() << t.l << "x" << t.h << " mode " << static_cast<int>(m)
+                                                << " from row " << premiere);
+                Comptes direct, casiers;
+                direct.preparer(t.l, t.h - premiere, m, premiere);
+                casiers.preparer(t.l, t.h - premiere, m, premiere);
+                compterPoints(points, Chemin::Direct, direct);
+                compterPoints(points, Chemin::EnCasiers, casiers);
+                EXPECT_TRUE(memesCellules(direct, casiers));
+                if (m == Accumulation::Nombre && premiere == 0) {
+                    EXPECT_GE(casiers.nombres.back(), 3000u);
+                }
+            }
+    }
+}
+
+TEST(Comptage, CasiersEgalentDirectSurChaqueFractale) {
+    const FractalesCollection c;
+    for (std::size_t i = 0; i < c.ifs.size(); ++i) {
+        SCOPED_TRACE(c.noms[i]);
+        const Fenetre f = c.fenetres[i].aCadrer() ? Fenetre{-10, 10, -10, 10} : c.fenetres[i];
+        const Noyau noyau(c.ifs[i]->transfos, f, 517, 389);
+        for (const Accumulation m : {Accumulation::Nombre, Accumulation::Couleur}) {
+            Comptes direct, casiers;
+            direct.preparer(517, 389, m);
+            casiers.preparer(517, 389, m);
+            compterTroncon(noyau, 3, 100000, direct, Chemin::Direct);
+            compterTroncon(noyau, 3, 100000, casiers, Chemin::EnCasiers);
+            EXPECT_TRUE(memesCellules(direct, casiers));
+        }
+    }
+}
+
+TEST(Comptage, BandesEtThreadsRecomposentLaGrille) {
+    // The grid counted whole on 1 thread equals its bands counted apart on
+    // 2 and 3 threads, row for row.
+    const FractalesCollection c;
+    const Noyau noyau(c.ifs[c.chercher("fern")]->transfos, Fenetre{-3, 3, -0.5, 10.5}, 300, 280);
+    const std::uint64_t points = 2 * POINTS_PAR_TRONCON + 777;
+    Comptes entiere;
+    entiere.dimensionner(300, 280, Accumulation::Couleur);
+    ASSERT_TRUE(compterBande(noyau, points, 1, entiere));
+    for (const int threads : {2, 3}) {
+        for (int y0 = 0; y0 < 280; y0 += 100) {
+            Comptes bande;
+            bande.dimensionner(300, std::min(100, 280 - y0), Accumulation::Couleur, y0);
+            ASSERT_TRUE(compterBande(noyau, points, threads, bande));
+            const auto debut = entiere.couleurs.begin() + static_cast<std::ptrdiff_t>(y0) * 300;
+            EXPECT_TRUE(std::equal(bande.couleurs.begin(), bande.couleurs.end(), debut)) << y0;
+        }
+    }
+}
+
+TEST(Comptage, TableAliasSuitLesPoidsDeLaFenetre) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Cas {
+        std::vector<double> poids, attendus;
+    };
+    for (const Cas& c : {
+             Cas{{0.01, 0.85, 0.07, 0.07}, {0.01, 0.85, 0.07, 0.07}},
+             Cas{{0.2, 0.3}, {0.4, 0.6}},                 // a sum below 1: the rest keeps the map
+             Cas{{0.6, 0.6, 0.3}, {0.6, 0.4, 0.0}},       // past 1: cut
+             Cas{{-0.5, 0.75, 0.75}, {0.0, 0.25, 0.75}},  // a negative weight shifts the rest
+             Cas{{nan, 0.5}, {1.0, 0.0}},                 // nothing usable: map 0
+             Cas{{0.0, 0.0}, {1.0, 0.0}},
+             Cas{{1.0}, {1.0}},
+         }) {
+        std::vector<Transfo> t;
+        for (double p : c.poids) t.push_back(Transfo{0.5, 0, 0, 0.5, 0, 0, p});
+        const TableAlias table(t);
+        std::vector<int> tirages(t.size(), 0);
+        FluxAleatoire flux(1);
+        constexpr int N = 400000;
+        for (int i = 0; i < N; ++i) {
+            const int k = table.choisir(flux.suivant());
+            ASSERT_GE(k, 0);
+            ASSERT_LT(k, static_cast<int>(t.size()));
+            ++tirages[static_cast<std::size_t>(k)];
+        }
+        for (std::size_t i = 0; i < t.size(); ++i)
+            EXPECT_NEAR(static_cast<double>(tirages[i]) / N, c.attendus[i], 0.004) << c.poids[0] << " map " << i;
+    }
+}
+
+}  // namespace
