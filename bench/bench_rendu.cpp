@@ -1,30 +1,44 @@
-// The renderer's counting against the frame step's bare chaos game.
+// The renderer's counting, each figure against its baseline in the same
+// run. Every comparison is a pair run in turn, run after run, inside one
+// benchmark (their order alternating), so that both meet the same drifts of
+// a shared machine; the ratio of their summed times is the figure.
 //
-// 1. Per thread: compterTroncon (one chunk of a million points counted on a
-//    1920 x 1080 grid) against the hand-written loop of bench_etape (the
-//    same points painted white on a 1920 x 1080 surface). Target: at most
-//    1.3 times its time per point.
-// 2. Scaling: a whole count (32 chunks, grids, merge) on 1 and on 2
-//    threads, in real time. Target: 2 threads at least 1.8 times faster.
-//    On a machine shared with other work the real times say little; the
-//    process's CPU time then gives what two free cores would: 2 x the CPU
-//    time on 1 thread / the CPU time on 2 (the work the threads add).
-// Ratios (medians) come last.
+// 1. Per thread at 1920 x 1080, one chunk of a million points:
+//    - the renderer (alias table, cells by multiplication, tile buffers)
+//      against a bare branchless kernel written here (xorshift, choice from
+//      a table by the draw's high bits, multiply for the cell, a plain
+//      increment). Target: at least 0.8 of its speed.
+//    - the renderer against the kernel it replaces (copied below: the
+//      window's choice, a remainder and a scan of weights, two divisions,
+//      prefetched hits). Target: at least 2 times its speed.
+//    - tile buffers against counting straight into the grid. Target: at
+//      most 1.05 times its time.
+// 2. Per CPU-second, counting on a 16384 x 16384 grid against 1920 x 1080:
+//    the renderer (target at least 0.5), and the kernel it replaces.
+// 3. A whole count on 1 and on 2 threads on 8192 x 8192 and 16384 x 16384
+//    grids, in real time (target: 2 threads at least 1.8 times faster),
+//    and 2 x CPU(1) / CPU(2), what two free cores would give.
+// Thread CPU time for 1 and 2 (pinned to one core), real and process CPU
+// time for 3. Medians of the ratios come last.
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "model/FractalesCollection.h"
-#include "model/Hasard.h"
+#include "model/Transformations.h"
 #include "rendu/Comptage.h"
+#include "rendu/FluxAleatoire.h"
 
 #include "RapportMedianes.h"
-#include "BoucleALaMain.h"
-#include "SurfaceBench.h"
 #include "UnCoeur.h"
 
 namespace {
@@ -38,112 +52,277 @@ std::vector<Transfo> transfosDe(const char* nom) {
     return c.ifs[c.chercher(nom)]->transfos;
 }
 
-void BM_Boucle(benchmark::State& state, const char* nom) {
-    const UnCoeur coeur;
-    Surface s;
-    // The frame step's baseline, in 1000 rounds of 1000 points.
-    BoucleALaMain b;
-    b.transfos = transfosDe(nom);
-    b.xmin = FENETRE.xmin;
-    b.ymin = FENETRE.ymin;
-    b.largeur = FENETRE.xmax - FENETRE.xmin;
-    b.hauteur = FENETRE.ymax - FENETRE.ymin;
-    for (auto _ : state) {
-        for (std::uint64_t k = 0; k < POINTS / 1000; ++k) b.tourner(s.ecran.lignes.data());
-        benchmark::DoNotOptimize(s.pixels.data());
+double secondes(clockid_t horloge) {
+    timespec t{};
+    clock_gettime(horloge, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// --- the bare kernel --------------------------------------------------------------------
+
+// What the machine allows: xorshift64, the map from a 4096-entry table by
+// the draw's high bits, the cell by multiplication, a plain increment, the
+// test for the grid without a branch (outside points hit a spare cell).
+struct NoyauNu {
+    struct Carte {
+        double a, b, c, d, e, f;
+    };
+    std::vector<Carte> cartes;
+    std::uint8_t table[4096];
+    double xmin, ymax, kx, ky;
+    int largeur, hauteur;
+
+    NoyauNu(const std::vector<Transfo>& t, int l, int h) : largeur(l), hauteur(h) {
+        for (const Transfo& m : t) cartes.push_back({m.a, m.b, m.c, m.d, m.e, m.f});
+        double s = 0;
+        std::size_t i = 0;
+        for (std::size_t k = 0; k < t.size(); ++k) {
+            s += t[k].p;
+            for (; i < 4096 && (static_cast<double>(i) + 0.5) / 4096 < s; ++i) table[i] = static_cast<std::uint8_t>(k);
+        }
+        for (; i < 4096; ++i) table[i] = static_cast<std::uint8_t>(t.size() - 1);
+        xmin = FENETRE.xmin;
+        ymax = FENETRE.ymax;
+        kx = l / (FENETRE.xmax - FENETRE.xmin);
+        ky = h / (FENETRE.ymax - FENETRE.ymin);
     }
-    state.counters["points/s"] = benchmark::Counter(
-        static_cast<double>(POINTS) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+
+    // grille: largeur x hauteur cells and one spare.
+    void jouer(std::uint64_t graine, std::uint64_t n, std::uint32_t* grille) const {
+        std::uint64_t etat = graine * 0x9E3779B97F4A7C15ULL + 1;
+        double x = 0, y = 0;
+        const double l = largeur, h = hauteur;
+        const std::size_t pas = static_cast<std::size_t>(largeur), spare = pas * static_cast<std::size_t>(hauteur);
+        for (std::uint64_t k = 0; k < n; ++k) {
+            etat ^= etat << 13;
+            etat ^= etat >> 7;
+            etat ^= etat << 17;
+            const Carte& m = cartes[table[etat >> 52]];
+            const double nx = (m.a * x + m.b * y) + m.e;
+            y = (m.c * x + m.d * y) + m.f;
+            x = nx;
+            const double fx = (x - xmin) * kx, fy = (ymax - y) * ky;
+            const bool dedans = (fx >= 0) & (fx < l) & (fy >= 0) & (fy < h);
+            const std::size_t i = static_cast<std::size_t>(static_cast<int>(dedans ? fy : 0)) * pas +
+                                  static_cast<std::size_t>(static_cast<int>(dedans ? fx : 0));
+            ++grille[dedans ? i : spare];
+        }
+    }
+};
+
+// --- the kernel it replaces -------------------------------------------------------------
+
+// The renderer's count before the alias table and the tile buffers: the
+// window's choice (a remainder by 100000, a scan of cumulative weights),
+// the window's view (two divisions), each hit counted 16 points after its
+// cell is prefetched, saturating.
+void compterCommeAvant(const std::vector<Transfo>& transfos, int largeur, int hauteur, std::uint64_t indice,
+                       std::uint64_t n, std::uint32_t* cellules) {
+    constexpr unsigned RETARD = 16;
+    const Transfo* const t = transfos.data();
+    const int nb = static_cast<int>(transfos.size());
+    FluxAleatoire flux(indice);
+    const double xmin = FENETRE.xmin, ymin = FENETRE.ymin;
+    const double lm = FENETRE.xmax - FENETRE.xmin, hm = FENETRE.ymax - FENETRE.ymin;
+    const double lg = largeur, hg = hauteur;
+    const std::size_t pas = static_cast<std::size_t>(largeur);
+    int num = 0;
+    PointPlan p(0.0, 0.0);
+    for (int k = 0; k < 100; ++k) {
+        num = Transformations::choixSelonTirage(t, nb, num, flux.tirer());
+        p = t[num].image(p);
+    }
+    std::uint32_t horsGrille = 0;
+    std::uint32_t* enAttente[RETARD];
+    for (std::uint32_t*& c : enAttente) c = &horsGrille;
+    unsigned tete = 0;
+    for (std::uint64_t k = 0; k < n; ++k) {
+        const double sx = (p.x - xmin) / lm * lg + 0.0;
+        const double sy = hg - (p.y - ymin) / hm * hg;
+        std::uint32_t* cellule = &horsGrille;
+        if (sx >= 0 && sx < lg && sy >= 0 && sy < hg) {
+            cellule = cellules + (static_cast<std::size_t>(static_cast<int>(sy)) * pas +
+                                  static_cast<std::size_t>(static_cast<int>(sx)));
+            __builtin_prefetch(cellule, 1);
+        } else if (!(std::isfinite(p.x) && std::isfinite(p.y))) {
+            p = PointPlan(0.0, 0.0);
+        }
+        std::uint32_t& c = *enAttente[tete];
+        const std::uint32_t s = c + 1;
+        c = s | -static_cast<std::uint32_t>(s < c);
+        enAttente[tete] = cellule;
+        tete = (tete + 1) % RETARD;
+        num = Transformations::choixSelonTirage(t, nb, num, flux.tirer());
+        p = t[num].image(p);
+    }
+    for (unsigned i = 0; i < RETARD; ++i) ++*enAttente[i];
 }
 
-TravailComptage travail(const char* nom, std::uint64_t points) {
-    TravailComptage t;
-    t.transfos = transfosDe(nom);
-    t.monde = FENETRE;
-    t.largeur = LARGEUR;
-    t.hauteur = HAUTEUR;
-    t.points = points;
-    t.mode = Accumulation::Nombre;
-    return t;
+// --- pairs --------------------------------------------------------------------------------
+
+// a and b in turn, run after run, the order alternating; counters a_ms,
+// b_ms (per run) and b/a, the ratio of their summed times.
+void paire(benchmark::State& state, clockid_t horloge, const std::function<void()>& a,
+           const std::function<void()>& b) {
+    double ta = 0, tb = 0;
+    bool aDAbord = true;
+    for (auto _ : state) {
+        const double t0 = secondes(horloge);
+        (aDAbord ? a : b)();
+        const double t1 = secondes(horloge);
+        (aDAbord ? b : a)();
+        const double t2 = secondes(horloge);
+        (aDAbord ? ta : tb) += t1 - t0;
+        (aDAbord ? tb : ta) += t2 - t1;
+        aDAbord = !aDAbord;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["a_ms"] = ta * 1e3 / n;
+    state.counters["b_ms"] = tb * 1e3 / n;
+    state.counters["b/a"] = tb / ta;
 }
 
-void BM_Troncon(benchmark::State& state, const char* nom) {
+// A grid and the noyau for it.
+struct Grille {
+    Noyau noyau;
+    Comptes comptes;
+    Grille(const std::vector<Transfo>& t, int l, int h) : noyau(t, FENETRE, l, h) {
+        comptes.preparer(l, h, Accumulation::Nombre);
+    }
+};
+
+enum Comparaison { CONTRE_NU, CONTRE_AVANT, CASIERS_CONTRE_DIRECT, GRAND_CONTRE_PETIT, GRAND_CONTRE_PETIT_AVANT };
+
+void BM_UnThread(benchmark::State& state, const char* nom, Comparaison quoi) {
     const UnCoeur coeur;
-    const TravailComptage t = travail(nom, POINTS);
-    Comptes c;
-    c.preparer(t.largeur, t.hauteur, t.mode);
+    const std::vector<Transfo> t = transfosDe(nom);
     std::uint64_t k = 0;
-    for (auto _ : state) {
-        compterTroncon(t, k++, POINTS, c);
-        benchmark::DoNotOptimize(c.nombres.data());
+    Grille petite(t, 1920, 1080);
+    std::vector<std::uint32_t> brute(1920 * 1080 + 1, 0);
+    auto renderer = [&](Grille& g, Chemin chemin) {
+        return [&, chemin] {
+            compterTroncon(g.noyau, k++, POINTS, g.comptes, chemin);
+            benchmark::DoNotOptimize(g.comptes.nombres.data());
+        };
+    };
+    switch (quoi) {
+    case CONTRE_NU: {
+        const NoyauNu nu(t, 1920, 1080);
+        paire(state, CLOCK_THREAD_CPUTIME_ID, renderer(petite, Chemin::EnCasiers), [&] {
+            nu.jouer(k++, POINTS, brute.data());
+            benchmark::DoNotOptimize(brute.data());
+        });
+        break;
     }
-    state.counters["points/s"] = benchmark::Counter(
-        static_cast<double>(POINTS) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    case CONTRE_AVANT:
+        paire(state, CLOCK_THREAD_CPUTIME_ID, renderer(petite, Chemin::EnCasiers), [&] {
+            compterCommeAvant(t, 1920, 1080, k++, POINTS, brute.data());
+            benchmark::DoNotOptimize(brute.data());
+        });
+        break;
+    case CASIERS_CONTRE_DIRECT:
+        paire(state, CLOCK_THREAD_CPUTIME_ID, renderer(petite, Chemin::EnCasiers), renderer(petite, Chemin::Direct));
+        break;
+    case GRAND_CONTRE_PETIT: {
+        Grille grande(t, 16384, 16384);
+        paire(state, CLOCK_THREAD_CPUTIME_ID, renderer(grande, Chemin::EnCasiers), renderer(petite, Chemin::EnCasiers));
+        break;
+    }
+    case GRAND_CONTRE_PETIT_AVANT: {
+        std::vector<std::uint32_t> grande(16384ull * 16384ull, 0);
+        paire(
+            state, CLOCK_THREAD_CPUTIME_ID,
+            [&] {
+                compterCommeAvant(t, 16384, 16384, k++, POINTS, grande.data());
+                benchmark::DoNotOptimize(grande.data());
+            },
+            [&] {
+                compterCommeAvant(t, 1920, 1080, k++, POINTS, brute.data());
+                benchmark::DoNotOptimize(brute.data());
+            });
+        break;
+    }
+    }
 }
 
-constexpr std::uint64_t POINTS_COMPTE = 32 * POINTS_PAR_TRONCON;
-
-void BM_Compter(benchmark::State& state, const char* nom) {
-    const TravailComptage t = travail(nom, POINTS_COMPTE);
-    const int threads = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        Comptes c;
-        compter(t, threads, c);
-        benchmark::DoNotOptimize(c.nombres.data());
-    }
-    state.counters["points/s"] = benchmark::Counter(
-        static_cast<double>(POINTS_COMPTE) * static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate);
+// A whole count of 32 chunks on 1 then 2 threads (the order alternating),
+// in real time; cpu_b/a: the process's CPU times.
+void BM_Threads(benchmark::State& state, const char* nom) {
+    const int cote = static_cast<int>(state.range(0));
+    const Noyau noyau(transfosDe(nom), FENETRE, cote, cote);
+    Comptes grille;
+    grille.dimensionner(cote, cote, Accumulation::Nombre);
+    const std::uint64_t points = 32 * POINTS_PAR_TRONCON;
+    double cpu[2] = {0, 0};
+    auto avec = [&](int threads) {
+        return [&, threads] {
+            const double c0 = secondes(CLOCK_PROCESS_CPUTIME_ID);
+            compterBande(noyau, points, threads, grille);
+            benchmark::DoNotOptimize(grille.nombres.data());
+            cpu[threads - 1] += secondes(CLOCK_PROCESS_CPUTIME_ID) - c0;
+        };
+    };
+    paire(state, CLOCK_MONOTONIC, avec(1), avec(2));
+    state.counters["2cpu_a/cpu_b"] = 2 * cpu[0] / cpu[1];
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (const char* nom : FRACTALES) {
-        benchmark::RegisterBenchmark((std::string("troncon/") + nom).c_str(), BM_Troncon, nom)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((std::string("main/") + nom).c_str(), BM_Boucle, nom)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((std::string("compter/") + nom).c_str(), BM_Compter, nom)
-            ->Arg(1)
-            ->Arg(2)
-            ->MeasureProcessCPUTime()
-            ->UseRealTime()
-            ->Unit(benchmark::kMillisecond);
+    struct Paire {
+        std::string nom, texte;
+        double cible;
+        bool auPlus;
+    };
+    std::vector<Paire> paires;
+    auto enregistrer = [&](const std::string& nom, const char* fractale, Comparaison quoi, const char* texte,
+                           double cible, bool auPlus) {
+        benchmark::RegisterBenchmark(nom.c_str(), BM_UnThread, fractale, quoi)->Unit(benchmark::kMillisecond);
+        paires.push_back({nom, texte, cible, auPlus});
+    };
+    for (const char* f : FRACTALES) {
+        const std::string n = f;
+        enregistrer("nu/" + n, f, CONTRE_NU, "vitesse du rendu / noyau nu, 1920x1080", 0.8, false);
+        enregistrer("avant/" + n, f, CONTRE_AVANT, "vitesse du rendu / rendu d'avant, 1920x1080", 2.0, false);
+        enregistrer("casiers/" + n, f, CASIERS_CONTRE_DIRECT, "temps en casiers / direct, 1920x1080", 1.05, true);
     }
+    enregistrer("grand/fern", "fern", GRAND_CONTRE_PETIT, "points/s CPU 16384x16384 / 1920x1080", 0.5, false);
+    enregistrer("grand-avant/fern", "fern", GRAND_CONTRE_PETIT_AVANT,
+                "points/s CPU 16384x16384 / 1920x1080, rendu d'avant", 0.0, false);
+    for (const char* f : {"fern", "dragon"})
+        benchmark::RegisterBenchmark((std::string("threads/") + f).c_str(), BM_Threads, f)
+            ->Arg(8192)
+            ->Arg(16384)
+            ->Iterations(3)
+            ->Unit(benchmark::kMillisecond);
 
     RapportMedianes rapport;
-    rapport.executer(argc, argv, 15);
+    rapport.executer(argc, argv, 7);
 
-    auto reel = [&](const std::string& n) {
-        const auto it = rapport.medianes.find(n);
-        return it == rapport.medianes.end() ? -1.0 : it->second.reel * 1e3;
+    auto compteur = [&](const std::string& run, const char* c) {
+        const auto it = rapport.compteurs.find(run);
+        if (it == rapport.compteurs.end()) return -1.0;
+        const auto jt = it->second.find(c);
+        return jt == it->second.end() ? -1.0 : jt->second;
     };
-    std::printf("\nmedianes, un troncon de %llu points / la boucle a la main (cible <= 1.3):\n",
-                static_cast<unsigned long long>(POINTS));
-    for (const char* nom : FRACTALES) {
-        const double a = rapport.cpuMicro(std::string("troncon/") + nom) / 1e3;
-        const double b = rapport.cpuMicro(std::string("main/") + nom) / 1e3;
-        if (a <= 0 || b <= 0) continue;
-        std::printf("  %-8s %7.2f ms (%6.1f Mpoints/s) / %7.2f ms (%6.1f Mpoints/s) = %.2f\n", nom, a,
-                    POINTS / a / 1e3, b, POINTS / b / 1e3, a / b);
+    std::printf("\nmedianes (a: le rendu, b: la reference)\n");
+    for (const Paire& p : paires) {
+        const double ba = compteur(p.nom, "b/a");
+        if (ba < 0) continue;
+        // Speed ratios are b/a; time ratios a/b.
+        const double r = p.auPlus ? 1 / ba : ba;
+        std::printf("  %-18s %-50s %6.2f  (cible %s %.2f) a %.1f ms, b %.1f ms\n", p.nom.c_str(), p.texte.c_str(), r,
+                    p.auPlus ? "<=" : ">=", p.cible, compteur(p.nom, "a_ms"), compteur(p.nom, "b_ms"));
     }
-    auto cpu = [&](const std::string& n) {
-        const auto it = rapport.medianes.find(n);
-        return it == rapport.medianes.end() ? -1.0 : it->second.cpu * 1e3;
-    };
-    std::printf("\nmedianes, compter %llu points, 1 thread / 2 threads (cible >= 1.8):\n",
-                static_cast<unsigned long long>(POINTS_COMPTE));
-    std::printf("  %-8s %22s %8s   %s\n", "", "temps reel", "rapport", "2 x CPU(1) / CPU(2)");
-    for (const char* nom : FRACTALES) {
-        const std::string base = std::string("compter/") + nom;
-        const double un = reel(base + "/1/process_time/real_time");
-        const double deux = reel(base + "/2/process_time/real_time");
-        const double cpuUn = cpu(base + "/1/process_time/real_time");
-        const double cpuDeux = cpu(base + "/2/process_time/real_time");
-        if (un <= 0 || deux <= 0 || cpuUn <= 0 || cpuDeux <= 0) continue;
-        std::printf("  %-8s %7.1f ms / %7.1f ms = %5.2f   %5.2f\n", nom, un, deux, un / deux,
-                    2 * cpuUn / cpuDeux);
-    }
+    std::printf("  (Mpoints par seconde CPU: 1 / a_ms et 1 / b_ms, un million de points par passe)\n");
+    std::printf("\nmedianes, compter %d troncons, 1 thread (a) / 2 threads (b), cible >= 1.8:\n", 32);
+    for (const char* f : {"fern", "dragon"})
+        for (const char* cote : {"8192", "16384"}) {
+            const std::string run = std::string("threads/") + f + "/" + cote + "/iterations:3";
+            const double ba = compteur(run, "b/a");
+            if (ba < 0) continue;
+            std::printf("  %-8s %5s  temps reel %.2f   2 x CPU(1) / CPU(2) %.2f\n", f, cote, 1 / ba,
+                        compteur(run, "2cpu_a/cpu_b"));
+        }
     return 0;
 }

@@ -117,7 +117,7 @@ public:
           hauteur_(static_cast<std::uint32_t>(g.hauteur)) {}
 
     void operator()(int x, int y, int teinte) noexcept {
-        const std::uint32_t ly = static_cast<std::uint32_t>(y) - premiere_;
+        const std::uint32_t ly = static_cast<std::uint32_t>(y) - static_cast<std::uint32_t>(premiere_);
         if (ly < hauteur_)
             Regle{}(cellules_[ly * pas_ + static_cast<std::size_t>(x)], static_cast<std::uint32_t>(teinte));
     }
@@ -125,7 +125,9 @@ public:
 private:
     typename Regle::Cellule* cellules_;
     std::size_t pas_;
-    std::uint32_t premiere_, hauteur_;
+    // 64-bit: the counts' 32-bit writes cannot alias them, so they stay in
+    // registers across the loop.
+    std::uint64_t premiere_, hauteur_;
 };
 
 constexpr int DECALAGE_TUILE = 8;
@@ -167,9 +169,9 @@ public:
           verrous_(verrous) {}
 
     void operator()(int x, int y, int teinte) noexcept {
-        const std::uint32_t ly = static_cast<std::uint32_t>(y) - premiere_;
+        const std::uint32_t ly = static_cast<std::uint32_t>(y) - static_cast<std::uint32_t>(premiere_);
         const std::uint32_t ux = static_cast<std::uint32_t>(x);
-        const std::uint32_t tuile =
+        const std::uint64_t tuile =
             ly < hauteur_ ? (ly >> DECALAGE_TUILE) * tuilesX_ + (ux >> DECALAGE_TUILE) : poubelle_;
         const std::uint32_t entree = (ly & 255u) << 8 | (ux & 255u) | static_cast<std::uint32_t>(teinte) << 16;
         std::uint32_t& n = remplis_[tuile];
@@ -179,12 +181,12 @@ public:
     }
 
     void viderTout() noexcept {
-        for (std::uint32_t t = 0; t <= poubelle_; ++t)
+        for (std::uint64_t t = 0; t <= poubelle_; ++t)
             if (remplis_[t] != 0) vider(t);
     }
 
 private:
-    void vider(std::uint32_t tuile) noexcept {
+    void vider(std::uint64_t tuile) noexcept {
         const std::uint32_t n = remplis_[tuile];
         remplis_[tuile] = 0;
         if (tuile == poubelle_) return;
@@ -202,7 +204,8 @@ private:
 
     typename Regle::Cellule* cellules_;
     std::size_t pas_;
-    std::uint32_t premiere_, hauteur_, tuilesX_, poubelle_;
+    // 64-bit: the entries' 32-bit writes cannot alias them.
+    std::uint64_t premiere_, hauteur_, tuilesX_, poubelle_;
     std::vector<std::uint32_t> entrees_;
     std::vector<std::uint32_t> remplis_;
     Verrous* verrous_;

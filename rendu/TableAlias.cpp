@@ -18,7 +18,7 @@ std::vector<double> TableAlias::poidsEffectifs(const std::vector<Transfo>& trans
 TableAlias::TableAlias(const std::vector<Transfo>& transfos) {
     const std::vector<double> w = poidsEffectifs(transfos);
     const std::size_t n = std::max<std::size_t>(1, w.size());
-    n_ = static_cast<std::uint32_t>(n);
+    n_ = n;
     cases_.assign(n, Case{0xFFFFFFFFu, 0});
     for (std::size_t i = 0; i < n; ++i) cases_[i].alias = static_cast<int>(i);
     double total = 0.0;

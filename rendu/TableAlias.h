@@ -17,10 +17,14 @@ public:
 
     // The map for draw u; always 0 .. nb - 1 (0 for an empty set).
     int choisir(std::uint64_t u) const noexcept {
-        const std::uint32_t haut = static_cast<std::uint32_t>(u >> 32);
-        const auto colonne = static_cast<std::uint32_t>((std::uint64_t{haut} * n_) >> 32);
+        const std::uint64_t haut = u >> 32;
+        const auto colonne = static_cast<std::uint32_t>((haut * n_) >> 32);
         const Case& c = cases_[colonne];
-        return static_cast<std::uint32_t>(u) < c.seuil ? static_cast<int>(colonne) : c.alias;
+        // A mask, not a ?: that the compiler may turn into a branch the
+        // processor cannot predict (the low half is random).
+        const std::uint32_t alias = static_cast<std::uint32_t>(c.alias);
+        const std::uint32_t garde = -static_cast<std::uint32_t>(static_cast<std::uint32_t>(u) < c.seuil);
+        return static_cast<int>((colonne & garde) | (alias & ~garde));
     }
 
     // The share of draws map i gets in the window's choice: the length of
@@ -34,5 +38,5 @@ private:
         int alias;
     };
     std::vector<Case> cases_;
-    std::uint32_t n_ = 1;
+    std::uint64_t n_ = 1;  // 64-bit: no 32-bit write of a count can alias it
 };
