@@ -21,7 +21,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QImage>
 #include <QRegularExpression>
 
 #include "analyse/Cadrage.h"
@@ -32,6 +31,7 @@
 #include "platform/Application.h"
 #include "platform/CheminsNatifs.h"
 #include "platform/ImagePng.h"
+#include "platform/PngEnLignes.h"
 #include "rendu/Rendu.h"
 
 namespace {
@@ -60,7 +60,9 @@ QString compte(std::uint64_t n) { return QString::fromStdString(texteEntier(stat
 QString octets(std::uint64_t n) {
     const double gio = static_cast<double>(n) / (1024.0 * 1024.0 * 1024.0);
     if (gio >= 1.0) return decimal(gio, 1) + QStringLiteral(" Gio");
-    return decimal(static_cast<double>(n) / (1024.0 * 1024.0), 0) + QStringLiteral(" Mio");
+    if (n >= 1024 * 1024) return decimal(static_cast<double>(n) / (1024.0 * 1024.0), 0) + QStringLiteral(" Mio");
+    if (n >= 1024) return decimal(static_cast<double>(n) / 1024.0, 0) + QStringLiteral(" Kio");
+    return QStringLiteral("%1 octets").arg(n);
 }
 
 QString duree(double secondes) {
@@ -97,6 +99,27 @@ bool memeFichier(const QString& a, const QString& b) {
            sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+// A memory size: bytes, or a number with K, M, G or T (powers of 1024),
+// optionally followed by o, io, B or iB ("64M", "1,5 Go", "2GiB").
+std::optional<std::uint64_t> taillememoire(const QString& texte) {
+    static const QRegularExpression forme(QStringLiteral("^([0-9]+(?:[.,][0-9]+)?)\\s*(?:([kmgt])(?:i?[ob])?|[ob])?$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const auto m = forme.match(texte.trimmed());
+    if (!m.hasMatch()) return std::nullopt;
+    const std::optional<double> v = nombre(m.captured(1).replace(QLatin1Char(','), QLatin1Char('.')));
+    if (!v) return std::nullopt;
+    double facteur = 1;
+    const QString unite = m.captured(2).toLower();
+    for (const QChar u : QStringLiteral("kmgt")) {
+        facteur *= 1024;
+        if (unite == u) break;
+    }
+    if (unite.isEmpty()) facteur = 1;
+    const double octets = *v * facteur;
+    if (!(octets >= 1 && octets <= 1e18)) return std::nullopt;
+    return static_cast<std::uint64_t>(octets);
+}
+
 // --- reading the arguments ----------------------------------------------------------------
 
 struct Demande {
@@ -105,6 +128,7 @@ struct Demande {
     OptionsRendu options;
     std::optional<Fenetre> fenetre;
     int threads = 1;
+    std::optional<std::uint64_t> memoire;  // none: memoireParDefaut
     bool silencieux = false;
     bool aide = false;
 };
@@ -145,9 +169,11 @@ QString lireArguments(int argc, char** argv, Demande& d) {
     const QCommandLineOption surech(QStringLiteral("supersample"), QString(), QStringLiteral("N"));
     const QCommandLineOption fenetre(QStringLiteral("window"), QString(), QStringLiteral("F"));
     const QCommandLineOption threads(QStringLiteral("threads"), QString(), QStringLiteral("N"));
+    const QCommandLineOption memoire(QStringLiteral("memory"), QString(), QStringLiteral("TAILLE"));
+    const QCommandLineOption profondeur(QStringLiteral("depth"), QString(), QStringLiteral("BITS"));
     const QCommandLineOption silence({QStringLiteral("q"), QStringLiteral("quiet")}, QString());
     for (const auto* o : {&aide, &sortie, &taille, &points, &ombrage, &couleur, &surech, &fenetre,
-                          &threads, &silence})
+                          &threads, &memoire, &profondeur, &silence})
         p.addOption(*o);
     p.addPositionalArgument(QStringLiteral("entree"), QString());
 
@@ -170,7 +196,7 @@ QString lireArguments(int argc, char** argv, Demande& d) {
         const int h = m.hasMatch() ? m.captured(2).toInt() : 0;
         if (l < 1 || h < 1 || l > COTE_MAX || h > COTE_MAX)
             return QStringLiteral("taille invalide « %1 » : attendu LARGEURxHAUTEUR, de 1 à %2 "
-                                  "pixels chacune (par exemple 1920x1080)")
+                                  "pixels chacune, la limite des lecteurs PNG (par exemple 1920x1080)")
                 .arg(p.value(taille))
                 .arg(COTE_MAX);
         d.options.largeur = l;
@@ -227,6 +253,19 @@ QString lireArguments(int argc, char** argv, Demande& d) {
                 .arg(p.value(threads))
                 .arg(THREADS_MAX);
         d.threads = static_cast<int>(*n);
+    }
+    if (p.isSet(memoire)) {
+        d.memoire = taillememoire(p.value(memoire));
+        if (!d.memoire)
+            return QStringLiteral("mémoire invalide « %1 » : un nombre d'octets, ou suivi de K, M, G ou T "
+                                  "(par exemple 512M ou 2G)")
+                .arg(p.value(memoire));
+    }
+    if (p.isSet(profondeur)) {
+        const QString v = p.value(profondeur);
+        if (v != QStringLiteral("8") && v != QStringLiteral("16"))
+            return QStringLiteral("profondeur invalide « %1 » : 8 ou 16 bits par canal").arg(v);
+        d.options.bits = v.toInt();
     }
     if (d.aide) return {};
 
@@ -324,6 +363,15 @@ bool trouverFractale(const Demande& d, Fractale& f, QString& erreur, bool silenc
     return true;
 }
 
+// --- memory ---------------------------------------------------------------------------------
+
+// What a render may take when --memory is not given: 90 % of the memory
+// the system can still give, or 1 Gio when it does not say.
+std::uint64_t memoireParDefaut() {
+    const std::uint64_t disponible = memoireDisponible();
+    return disponible > 0 ? disponible / 10 * 9 : std::uint64_t{1} << 30;
+}
+
 // --- the help --------------------------------------------------------------------------------
 
 QString texteAide(const Demande& d) {
@@ -351,6 +399,11 @@ QString texteAide(const Demande& d) {
         "  --threads N            fils de calcul (par défaut un par cœur : %4) ;\n"
         "                         l'image est la même octet pour octet quel qu'en soit\n"
         "                         le nombre\n"
+        "  --memory TAILLE        mémoire permise (512M, 2G… ; par défaut 90 % de la\n"
+        "                         mémoire disponible : %5) ; au-delà, l'image est\n"
+        "                         calculée par bandes, la même octet pour octet\n"
+        "  --depth 8|16           bits par canal de l'image (8 par défaut ; 16 pour\n"
+        "                         l'impression)\n"
         "  -q, --quiet            rien sur la sortie d'erreur, sauf les erreurs\n"
         "  -h, --help             cette aide\n"
         "\n"
@@ -358,18 +411,21 @@ QString texteAide(const Demande& d) {
         "Ctrl+C arrête le calcul sans rien écrire.\n"
         "Codes de sortie : 0 fait, 1 échec, 2 arguments invalides, 130 interrompu.\n"
         "\n"
-        "Mémoire : une grille de comptes par fil de calcul (1 octet par cellule en\n"
-        "flat, 4 en density, 16 avec --colour maps ; une cellule par pixel, N² avec\n"
-        "--supersample N), plus l'image (4 octets par pixel). Par exemple, en\n"
-        "density avec %4 fil(s) :\n");
-    t = t.arg(COTE_MAX).arg(POINTS_PAR_CELLULE).arg(SURECHANTILLONNAGE_MAX).arg(d.threads);
+        "Mémoire : une grille de comptes que les fils se partagent (1 octet par\n"
+        "cellule en flat, 4 en density, 16 avec --colour maps ; une cellule par\n"
+        "pixel, N² avec --supersample N), et de petits tampons par fil ; l'image\n"
+        "s'écrit ligne à ligne. Quand la grille dépasse --memory, l'image est\n"
+        "calculée par bandes : chaque bande rejoue tous les points (en density,\n"
+        "une première série de bandes mesure les niveaux de toute l'image). Par\n"
+        "exemple, en density avec %4 fil(s), d'une seule bande :\n");
+    t = t.arg(COTE_MAX).arg(POINTS_PAR_CELLULE).arg(SURECHANTILLONNAGE_MAX).arg(d.threads).arg(octets(memoireParDefaut()));
     for (const auto& [l, h] : {std::pair{1920, 1080}, {3840, 2160}, {7680, 4320}, {16384, 16384}}) {
         OptionsRendu o;
         o.largeur = l;
         o.hauteur = h;
         t += QStringLiteral("  %1x%2 : %3\n").arg(l).arg(h).arg(octets(memoireNecessaire(o, d.threads)));
     }
-    t += QStringLiteral("Pour ces options-ci (%1x%2) : %3 ; disponible : %4.\n")
+    t += QStringLiteral("Pour ces options-ci (%1x%2) : %3 d'une seule bande ; disponible : %4.\n")
              .arg(d.options.largeur)
              .arg(d.options.hauteur)
              .arg(octets(memoireNecessaire(d.options, d.threads)))
@@ -425,6 +481,7 @@ QString texteOptions(const OptionsRendu& o, std::uint64_t points, const Fenetre&
                     .arg(points)
                     .arg(o.densite ? QStringLiteral("density") : QStringLiteral("flat"));
     if (o.couleurParTransfo) t += QStringLiteral(" --colour maps");
+    if (o.bits == 16) t += QStringLiteral(" --depth 16");
     t += QStringLiteral(" --supersample %1 --window").arg(o.surechantillonnage);
     for (double v : {f.xmin, f.xmax, f.ymin, f.ymax}) t += QLatin1Char(' ') + QString::fromStdString(texteExact(v));
     return t;
@@ -491,63 +548,29 @@ int executerRendu(int argc, char** argv) {
     const std::uint64_t points = d.options.points != 0 ? d.options.points : pointsParDefaut(d.options);
     d.options.points = points;
 
-    // Memory before any work: fewer threads when their grids do not fit
-    // (the picture is the same), a refusal when even one does not.
-    const std::uint64_t disponible = memoireDisponible();
-    if (disponible > 0) {
-        const std::uint64_t utilisable = disponible / 10 * 9;
-        int t = d.threads;
-        while (t > 1 && memoireNecessaire(d.options, t) > utilisable) --t;
-        if (memoireNecessaire(d.options, t) > utilisable)
-            return echouer(STATUT_ECHEC,
-                           QStringLiteral("mémoire insuffisante : %1x%2 demande %3, il n'en reste que %4 "
-                                          "(réduisez --size ou --supersample)")
-                               .arg(d.options.largeur)
-                               .arg(d.options.hauteur)
-                               .arg(octets(memoireNecessaire(d.options, t)))
-                               .arg(octets(disponible)));
-        if (t < d.threads && !d.silencieux)
-            ecrireTerminal(stderr, QStringLiteral("quilvane render : %1 fil(s) de calcul au lieu de %2, faute de "
-                                          "mémoire\n")
-                               .arg(t)
-                               .arg(d.threads));
-        d.threads = t;
-    }
-
-    std::signal(SIGINT, surInterruption);
-    std::signal(SIGTERM, surInterruption);
-    const bool terminal = isatty(STDERR_FILENO) != 0;
-    Progression progression(!d.silencieux, terminal);
-    SuiviComptage suivi;
-    suivi.annuler = &interrompu;
-    suivi.progression = [&](std::uint64_t faits, std::uint64_t total) { progression.afficher(faits, total); };
-
-    QImage image;
-    bool fini = false;
-    try {
-        image = QImage(d.options.largeur, d.options.hauteur, QImage::Format_RGB32);
-        if (image.isNull()) throw std::bad_alloc();
-        Ecran ecran;
-        ecran.largeur = image.width();
-        ecran.hauteur = image.height();
-        for (int y = 0; y < image.height(); ++y)
-            ecran.lignes.push_back(reinterpret_cast<std::uint32_t*>(image.scanLine(y)));
-        fini = rendre(f.transfos, monde, d.options, d.threads, ecran, suivi);
-    } catch (const std::bad_alloc&) {
-        progression.terminer();
-        return echouer(STATUT_ECHEC, QStringLiteral("mémoire insuffisante pour %1x%2 (réduisez --size ou "
+    // Memory before any work: the picture in bands when its grid does not
+    // fit (the same bytes), a refusal when even one row does not.
+    const std::uint64_t memoire = d.memoire ? *d.memoire : memoireParDefaut();
+    // The grid, buffers and rows within 85 % of it: the rest for the PNG
+    // encoder, the threads' stacks and the allocator's own.
+    const std::optional<PlanBandes> plan = planifier(d.options, d.threads, memoire / 100 * 85);
+    if (!plan)
+        return echouer(STATUT_ECHEC, QStringLiteral("mémoire insuffisante : %1 ne suffit pas pour une seule rangée "
+                                                    "de %2x%3 (augmentez --memory, ou réduisez --size ou "
                                                     "--supersample)")
+                                         .arg(octets(memoire))
                                          .arg(d.options.largeur)
                                          .arg(d.options.hauteur));
-    } catch (const std::exception& e) {  // threads the system refuses
-        progression.terminer();
-        return echouer(STATUT_ECHEC, QStringLiteral("calcul impossible : %1").arg(QString::fromLocal8Bit(e.what())));
-    }
-    progression.terminer();
-    const double calcul = progression.secondes();
-    if (!fini || interrompu.load()) {
-        ecrireTerminal(stderr, QStringLiteral("quilvane render : interrompu, « %1 » n'a pas été écrit\n").arg(cheminAffiche(d.sortie)));
-        return STATUT_INTERROMPU;
+    if (plan->bandes > 1 && !d.silencieux) {
+        QString texte = QStringLiteral("quilvane render : %1 demande %2, au-delà de %3 : %4 bandes de %5 lignes")
+                            .arg(QStringLiteral("%1x%2").arg(d.options.largeur).arg(d.options.hauteur))
+                            .arg(octets(memoireNecessaire(d.options, d.threads)))
+                            .arg(octets(memoire))
+                            .arg(plan->bandes)
+                            .arg(plan->lignesParBande);
+        if (plan->bandesReference > 0)
+            texte += QStringLiteral(", après %1 bande(s) qui mesurent les niveaux de densité").arg(plan->bandesReference);
+        ecrireTerminal(stderr, texte + QStringLiteral("\n"));
     }
 
     EntreeIFS entree;
@@ -559,14 +582,59 @@ int executerRendu(int argc, char** argv) {
         {CLE_IFS, QString::fromStdString(ecrireIFS({entree}))},
         {CLE_OPTIONS, texteOptions(d.options, points, monde)},
     };
-    // Grey pictures in one channel: a third of the data to compress.
-    if (!d.options.couleurParTransfo) image.convertTo(QImage::Format_Grayscale8);
-    if (!ecrirePng(image, d.sortie, textes, erreur))
+    // The rows go to the file as they are shaded: nothing of the target
+    // changes before the last one.
+    PngEnLignes png;
+    const FormatPixels format = formatDe(d.options);
+    if (!png.ouvrir(d.sortie, d.options.largeur, d.options.hauteur, format.canaux, format.bits, textes, erreur))
         return echouer(STATUT_ECHEC, QStringLiteral("impossible d'écrire « %1 » : %2 ; le fichier qui s'y "
-                                                                   "trouvait n'a pas changé")
-                                                        .arg(cheminAffiche(d.sortie), erreur));
+                                                    "trouvait n'a pas changé")
+                                         .arg(cheminAffiche(d.sortie), erreur));
+
+    std::signal(SIGINT, surInterruption);
+    std::signal(SIGTERM, surInterruption);
+    const bool terminal = isatty(STDERR_FILENO) != 0;
+    Progression progression(!d.silencieux, terminal);
+    SuiviComptage suivi;
+    suivi.annuler = &interrompu;
+    suivi.progression = [&](std::uint64_t faits, std::uint64_t total) { progression.afficher(faits, total); };
+
+    bool fini = false;
+    bool echecEcriture = false;
+    try {
+        fini = rendreEnBandes(f.transfos, monde, d.options, d.threads, *plan,
+                              [&](int, int n, const std::uint8_t* pixels, std::size_t pas) {
+                                  echecEcriture = !png.ecrire(pixels, n, pas, erreur);
+                                  return !echecEcriture;
+                              },
+                              suivi);
+    } catch (const std::bad_alloc&) {
+        progression.terminer();
+        return echouer(STATUT_ECHEC, QStringLiteral("mémoire insuffisante pour %1x%2 (réduisez --memory, --size ou "
+                                                    "--supersample)")
+                                         .arg(d.options.largeur)
+                                         .arg(d.options.hauteur));
+    } catch (const std::exception& e) {  // threads the system refuses
+        progression.terminer();
+        return echouer(STATUT_ECHEC, QStringLiteral("calcul impossible : %1").arg(QString::fromLocal8Bit(e.what())));
+    }
+    progression.terminer();
+    const double calcul = progression.secondes();
+    if (echecEcriture)
+        return echouer(STATUT_ECHEC, QStringLiteral("impossible d'écrire « %1 » : %2 ; le fichier qui s'y "
+                                                    "trouvait n'a pas changé")
+                                         .arg(cheminAffiche(d.sortie), erreur));
+    if (!fini || interrompu.load()) {
+        png.annuler();
+        ecrireTerminal(stderr, QStringLiteral("quilvane render : interrompu, « %1 » n'a pas été écrit\n").arg(cheminAffiche(d.sortie)));
+        return STATUT_INTERROMPU;
+    }
+    if (!png.terminer(erreur))
+        return echouer(STATUT_ECHEC, QStringLiteral("impossible d'écrire « %1 » : %2 ; le fichier qui s'y "
+                                                    "trouvait n'a pas changé")
+                                         .arg(cheminAffiche(d.sortie), erreur));
     if (interrompu.load()) {
-        // Ctrl+C while the file was written: it is whole, say so.
+        // Ctrl+C while the file was renamed: it is whole, say so.
         ecrireTerminal(stderr, QStringLiteral("quilvane render : interrompu après l'écriture de « %1 »\n").arg(cheminAffiche(d.sortie)));
         return STATUT_INTERROMPU;
     }

@@ -66,6 +66,29 @@ void Comptes::effacerLignes(int debut, int fin) {
     }
 }
 
+void Comptes::ajouter(const Comptes& autre, int debut, int fin) {
+    const std::size_t de = static_cast<std::size_t>(debut) * static_cast<std::size_t>(largeur);
+    const std::size_t a = static_cast<std::size_t>(fin) * static_cast<std::size_t>(largeur);
+    switch (mode) {
+    case Accumulation::Presence:
+        for (std::size_t i = de; i < a; ++i) presence[i] |= autre.presence[i];
+        break;
+    case Accumulation::Nombre:
+        for (std::size_t i = de; i < a; ++i) nombres[i] = plusSature(nombres[i], autre.nombres[i]);
+        break;
+    case Accumulation::Couleur:
+        for (std::size_t i = de; i < a; ++i) {
+            CelluleCouleur& c = couleurs[i];
+            const CelluleCouleur& o = autre.couleurs[i];
+            c.n = plusSature(c.n, o.n);
+            c.r = plusSature(c.r, o.r);
+            c.v = plusSature(c.v, o.v);
+            c.b = plusSature(c.b, o.b);
+        }
+        break;
+    }
+}
+
 // --- what a hit does -----------------------------------------------------------------
 
 namespace {
@@ -218,6 +241,25 @@ std::uint64_t octetsCasiers(int l, int h) {
     return tuiles * (ENTREES_PAR_CASIER * sizeof(std::uint32_t) + sizeof(std::uint32_t) + 1);
 }
 
+namespace {
+
+std::uint64_t octetsGrille(int l, int h, Accumulation mode) {
+    return static_cast<std::uint64_t>(std::max(0, l)) * static_cast<std::uint64_t>(std::max(0, h)) *
+           octetsParCellule(mode);
+}
+
+}  // namespace
+
+Chemin cheminPour(int l, int h, Accumulation mode) {
+    return octetsGrille(l, h, mode) <= OCTETS_DIRECT_MAX ? Chemin::Direct : Chemin::EnCasiers;
+}
+
+std::uint64_t octetsComptage(int l, int h, Accumulation mode, int threads) {
+    const std::uint64_t t = static_cast<std::uint64_t>(std::max(1, threads));
+    if (cheminPour(l, h, mode) == Chemin::Direct) return t * octetsGrille(l, h, mode);
+    return octetsGrille(l, h, mode) + t * octetsCasiers(l, h);
+}
+
 // --- counting points --------------------------------------------------------------------
 
 void compterPoints(const std::vector<PointCellule>& points, Chemin chemin, Comptes& comptes) {
@@ -275,11 +317,27 @@ int threadsUtiles(std::uint64_t points, int threads) {
 
 bool compterBande(const Noyau& noyau, std::uint64_t points, int threads, Comptes& grille,
                   const SuiviComptage& suivi) {
+    return compterBande(noyau, points, threads, grille, suivi,
+                        cheminPour(grille.largeur, grille.hauteur, grille.mode));
+}
+
+bool compterBande(const Noyau& noyau, std::uint64_t points, int threads, Comptes& grille,
+                  const SuiviComptage& suivi, Chemin chemin) {
     const int n = threadsUtiles(points, threads);
     const std::uint64_t troncons = nbTroncons(points);
+    const bool direct = chemin == Chemin::Direct;
 
-    // The grid's rows zeroed by all threads at once, before any count.
+    // Straight, the other threads' grids, their memory taken before any
+    // work; each thread zeroes its own (fresh pages fault in parallel).
+    std::vector<Comptes> autres(direct ? static_cast<std::size_t>(n - 1) : 0);
+    for (Comptes& g : autres) g.dimensionner(grille.largeur, grille.hauteur, grille.mode, grille.premiereLigne);
+    // En casiers, the shared grid's rows zeroed by all threads at once,
+    // before any count.
     surThreads(n, [&](int t) {
+        if (direct) {
+            (t == 0 ? grille : autres[static_cast<std::size_t>(t - 1)]).effacer();
+            return;
+        }
         grille.effacerLignes(static_cast<int>(static_cast<long long>(grille.hauteur) * t / n),
                              static_cast<int>(static_cast<long long>(grille.hauteur) * (t + 1) / n));
     });
@@ -293,21 +351,29 @@ bool compterBande(const Noyau& noyau, std::uint64_t points, int threads, Comptes
     std::condition_variable fini;
     std::atomic<bool> abandon{false};  // a thread could not be started
 
-    auto ouvrier = [&](int) {
+    auto ouvrier = [&](int i) {
         selonMode(grille.mode, [&](auto regle) {
             using Regle = decltype(regle);
-            EnCasiers<Regle> casiers(grille, n > 1 ? &verrous : nullptr);
-            for (;;) {
-                if (suivi.annuler && suivi.annuler->load(std::memory_order_relaxed)) break;
-                if (abandon.load(std::memory_order_relaxed)) break;
-                const std::uint64_t k = prochain.fetch_add(1, std::memory_order_relaxed);
-                if (k >= troncons) break;
-                const std::uint64_t debut = k * POINTS_PAR_TRONCON;
-                const std::uint64_t taille = std::min(POINTS_PAR_TRONCON, points - debut);
-                noyau.jouer(k, taille, casiers);
-                faits.fetch_add(taille, std::memory_order_relaxed);
+            auto jouer = [&](auto& puits) {
+                for (;;) {
+                    if (suivi.annuler && suivi.annuler->load(std::memory_order_relaxed)) break;
+                    if (abandon.load(std::memory_order_relaxed)) break;
+                    const std::uint64_t k = prochain.fetch_add(1, std::memory_order_relaxed);
+                    if (k >= troncons) break;
+                    const std::uint64_t debut = k * POINTS_PAR_TRONCON;
+                    const std::uint64_t taille = std::min(POINTS_PAR_TRONCON, points - debut);
+                    noyau.jouer(k, taille, puits);
+                    faits.fetch_add(taille, std::memory_order_relaxed);
+                }
+            };
+            if (direct) {
+                Direct<Regle> d(i == 0 ? grille : autres[static_cast<std::size_t>(i - 1)]);
+                jouer(d);
+            } else {
+                EnCasiers<Regle> casiers(grille, n > 1 ? &verrous : nullptr);
+                jouer(casiers);
+                casiers.viderTout();
             }
-            casiers.viderTout();
         });
         if (actifs.fetch_sub(1) == 1) {
             std::lock_guard<std::mutex> garde(verrou);
@@ -360,6 +426,15 @@ bool compterBande(const Noyau& noyau, std::uint64_t points, int threads, Comptes
     if (erreur) std::rethrow_exception(erreur);
     if (suivi.annuler && suivi.annuler->load()) return false;
     if (suivi.progression) suivi.progression(faits.load(), points);
+
+    // Straight: thread i's grid added in the order 1, 2, ..., each thread
+    // summing a band of rows.
+    if (!autres.empty())
+        surThreads(n, [&](int t) {
+            const int debut = static_cast<int>(static_cast<long long>(grille.hauteur) * t / n);
+            const int fin = static_cast<int>(static_cast<long long>(grille.hauteur) * (t + 1) / n);
+            for (const Comptes& g : autres) grille.ajouter(g, debut, fin);
+        });
     return true;
 }
 

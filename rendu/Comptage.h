@@ -95,6 +95,9 @@ struct Comptes {
     void effacer() { effacerLignes(0, hauteur); }
     // Zeroes rows debut .. fin - 1 (of this grid, from 0).
     void effacerLignes(int debut, int fin);
+    // Adds autre's counts (same size and mode), saturating, for rows
+    // debut .. fin - 1.
+    void ajouter(const Comptes& autre, int debut, int fin);
 
     std::size_t nbCellules() const {
         return static_cast<std::size_t>(largeur) * static_cast<std::size_t>(hauteur);
@@ -117,6 +120,18 @@ inline constexpr std::uint32_t ENTREES_PAR_CASIER = 512;
 
 // Bytes the tile buffers of one thread take for a grid of l x h cells.
 std::uint64_t octetsCasiers(int l, int h);
+
+// Grids up to this size are counted straight, one grid per thread added
+// up at the end: they sit in the caches, where the buffers only add work.
+inline constexpr std::uint64_t OCTETS_DIRECT_MAX = std::uint64_t{16} << 20;
+
+// The path a count of a grid of l x h cells in mode takes.
+Chemin cheminPour(int l, int h, Accumulation mode);
+
+// Bytes a count of a grid of l x h cells in mode holds on threads
+// threads: the grid, and the other threads' grids or every thread's
+// buffers.
+std::uint64_t octetsComptage(int l, int h, Accumulation mode, int threads);
 
 // A point already in cells: x, y in the whole grid, teinte its palette index.
 struct PointCellule {
@@ -150,13 +165,16 @@ struct SuiviComptage {
 int threadsUtiles(std::uint64_t points, int threads);
 
 // Counts points points of noyau's stream with up to threads threads into
-// grille, sized beforehand (dimensionner) to the rows it keeps: all
-// threads share it, each through its own tile buffers, a tile's buffer
-// counted under that tile's lock. grille is zeroed here. Returns false
-// when cancelled. Throws std::bad_alloc when the buffers cannot be
-// allocated.
+// grille, sized beforehand (dimensionner) to the rows it keeps, along
+// chemin (by default cheminPour the grid). En casiers, all threads share
+// the grid, each through its own tile buffers, a tile's buffer counted
+// under that tile's lock; straight, each thread counts into a grid of its
+// own, added to grille at the end. grille is zeroed here. Returns false
+// when cancelled. Throws std::bad_alloc when memory lacks.
 bool compterBande(const Noyau& noyau, std::uint64_t points, int threads, Comptes& grille,
                   const SuiviComptage& suivi = {});
+bool compterBande(const Noyau& noyau, std::uint64_t points, int threads, Comptes& grille,
+                  const SuiviComptage& suivi, Chemin chemin);
 
 // The whole grid of travail into sortie. Returns false when cancelled
 // (sortie is then emptied).

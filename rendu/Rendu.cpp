@@ -26,8 +26,7 @@ std::uint64_t octetsBande(const OptionsRendu& o, int threads, int lignes, Accumu
     const std::uint64_t l = static_cast<std::uint64_t>(std::max(0, o.largeur)) * static_cast<std::uint64_t>(s);
     const std::uint64_t h = static_cast<std::uint64_t>(std::max(0, lignes)) * static_cast<std::uint64_t>(s);
     const int t = threadsUtiles(pointsDe(o), threads);
-    std::uint64_t octets = l * h * octetsParCellule(mode) +
-                           static_cast<std::uint64_t>(t) * octetsCasiers(static_cast<int>(l), static_cast<int>(h));
+    std::uint64_t octets = octetsComptage(static_cast<int>(l), static_cast<int>(h), mode, t);
     if (ombre)
         octets += static_cast<std::uint64_t>(std::min(lignes, LIGNES_PAR_TRANCHE)) *
                   static_cast<std::uint64_t>(std::max(0, o.largeur)) * formatDe(o).octetsParPixel();

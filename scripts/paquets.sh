@@ -6,7 +6,7 @@
 # the icons, scdoc writes the manual pages).
 PAQUETS_PROGRAMME=(
   build-essential g++ cmake ninja-build
-  qt6-base-dev libgl-dev qt6-qpa-plugins qt6-translations-l10n zlib1g-dev
+  qt6-base-dev libgl-dev qt6-qpa-plugins qt6-translations-l10n zlib1g-dev libpng-dev
   fonts-dejavu-core fonts-urw-base35
   librsvg2-bin scdoc
 )
@@ -18,13 +18,14 @@ PAQUETS_PAQUET=(dpkg-dev file)
 # What the tests add: GoogleTest, Google Benchmark, clang with libFuzzer's
 # runtime and pkg-config (which gives a fuzzer Qt's flags), and for the
 # end-to-end tests an X server, a window manager, the tools that drive
-# windows (xdotool, xwininfo/xprop) and take screenshots; for the install
-# and package tests, the desktop's own validators and tools (menu entries,
-# AppStream, MIME types with GIO, manual pages, lintian, xdg-mime).
+# windows (xdotool, xwininfo/xprop) and take screenshots, GNU time for the
+# peak memory of a render; for the install and package tests, the
+# desktop's own validators and tools (menu entries, AppStream, MIME types
+# with GIO, manual pages, lintian, xdg-mime).
 PAQUETS_TESTS=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev pkg-config
-  xvfb openbox xdotool x11-utils imagemagick
+  xvfb openbox xdotool x11-utils imagemagick time
   "${PAQUETS_PAQUET[@]}"
   desktop-file-utils appstream libxml2-utils shared-mime-info libglib2.0-bin
   man-db lintian xdg-utils

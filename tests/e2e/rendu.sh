@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # quilvane render with no display: the same bytes whatever the threads, a
 # picture that renders again from its own embedded fractal, a named entry
-# of a file, each wrong argument's message and status with nothing
-# written, Ctrl+C with nothing written, and --help with its memory figures.
+# of a file, 16-bit output in bands, each wrong argument's message and
+# status with nothing written, Ctrl+C with nothing written, and --help with
+# its memory figures. Posters beyond memory: rendu_bandes.sh.
 
 . "$(dirname "${BASH_SOURCE[0]}")/commun.sh"
 
@@ -66,6 +67,9 @@ done <<'CAS'
 2|option inconnue « --bogus »|fern -o cible.png --bogus
 2|taille invalide|fern -o cible.png --size 0x10
 2|taille invalide|fern -o cible.png --size 100000x10
+2|taille invalide « 65536x10 » : attendu LARGEURxHAUTEUR, de 1 à 65535|fern -o cible.png --size 65536x10
+2|mémoire invalide « beaucoup »|fern -o cible.png --memory beaucoup
+2|profondeur invalide « 12 »|fern -o cible.png --depth 12
 2|nombre de points invalide|fern -o cible.png --points beaucoup
 2|ombrage inconnu|fern -o cible.png --shading gras
 2|fenêtre invalide|fern -o cible.png --window 1 0 0 1
@@ -76,8 +80,15 @@ done <<'CAS'
 1|n'a pas de fractale « autre »|deux.ifs:autre -o cible.png
 1|ne porte aucune fractale|sans-texte.png -o cible.png
 1|impossible d'écrire dans|fern -o dossier-absent/cible.png
-1|mémoire insuffisante|fern -o cible.png --size 65536x65536 --supersample 16
+1|mémoire insuffisante : 1 Mio ne suffit pas|fern -o cible.png --size 65535x65535 --supersample 16 --memory 1M
 CAS
+
+annoncer "16 bits per channel, in bands too, and the fractal carried"
+rendre dragon -o seize.png --size 200x150 --points 2e6 --colour maps --depth 16 --memory 300K
+[ "$STATUT" -eq 0 ] || echec "--depth 16: status $STATUT ($ERR)"
+[ "$(identify -format %z seize.png)" = 16 ] || echec "seize.png is not 16-bit"
+rendre seize.png -o seize2.png --size 200x150 --points 2e6 --colour maps --depth 16 -q
+cmp -s seize.png seize2.png || echec "the 16-bit picture did not render again from its own fractal"
 
 annoncer "Ctrl+C stops and writes nothing"
 "$QUILVANE" render dragon -o long.png --size 200x200 --points 1e12 2>"$D/err" &
@@ -94,6 +105,6 @@ grep -q "interrompu" "$D/err" || echec "no word of the interruption: $(cat "$D/e
 annoncer "--help tells the memory a size needs"
 rendre --help --size 16384x16384 --threads 2
 [ "$STATUT" -eq 0 ] || echec "--help: status $STATUT"
-grep -q "16384x16384 : 3.0 Gio" "$D/out" || echec "no memory figure in --help: $(cat "$D/out")"
+grep -q "16384x16384 : 1.0 Gio" "$D/out" || echec "no memory figure in --help: $(cat "$D/out")"
 
 annoncer "done"

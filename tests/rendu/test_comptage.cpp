@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "model/FractalesCollection.h"
@@ -75,18 +76,19 @@ TEST(Comptage, CasiersEgalentDirectSurChaqueFractale) {
 
 TEST(Comptage, BandesEtThreadsRecomposentLaGrille) {
     // The grid counted whole on 1 thread equals its bands counted apart on
-    // 2 and 3 threads, row for row.
+    // 2 and 3 threads, row for row, straight (a grid per thread) or through
+    // the tile buffers into one shared grid.
     const FractalesCollection c;
     const Noyau noyau(c.ifs[c.chercher("fern")]->transfos, Fenetre{-3, 3, -0.5, 10.5}, 300, 280);
     const std::uint64_t points = 2 * POINTS_PAR_TRONCON + 777;
     Comptes entiere;
     entiere.dimensionner(300, 280, Accumulation::Couleur);
     ASSERT_TRUE(compterBande(noyau, points, 1, entiere));
-    for (const int threads : {2, 3}) {
+    for (const auto& [threads, chemin] : {std::pair{2, Chemin::Direct}, std::pair{3, Chemin::EnCasiers}}) {
         for (int y0 = 0; y0 < 280; y0 += 100) {
             Comptes bande;
             bande.dimensionner(300, std::min(100, 280 - y0), Accumulation::Couleur, y0);
-            ASSERT_TRUE(compterBande(noyau, points, threads, bande));
+            ASSERT_TRUE(compterBande(noyau, points, threads, bande, {}, chemin));
             const auto debut = entiere.couleurs.begin() + static_cast<std::ptrdiff_t>(y0) * 300;
             EXPECT_TRUE(std::equal(bande.couleurs.begin(), bande.couleurs.end(), debut)) << y0;
         }

@@ -194,7 +194,7 @@ TEST(Rendu, BandesEgalentLeRenduEntier) {
     };
     for (const Cas& c : {Cas{"fern", true, false, 1, 8}, Cas{"dragon", false, false, 1, 8},
                          Cas{"crystal", true, true, 1, 16}, Cas{"fern", true, false, 3, 8},
-                         Cas{"dragon", false, true, 3, 16}}) {
+                         Cas{"dragon", false, true, 3, 16}, Cas{"koch", true, false, 1, 16}}) {
         OptionsRendu o;
         o.largeur = 67;
         o.hauteur = 51;
@@ -215,19 +215,20 @@ TEST(Rendu, BandesEgalentLeRenduEntier) {
 }
 
 TEST(Rendu, MemoireNecessaire) {
-    // The grid once, whatever the threads; each thread adds its tile
-    // buffers, a few percent of the grid at most.
+    // A large grid once, whatever the threads, each thread adding its tile
+    // buffers, a few percent of the grid at most; a small one per thread.
     struct Cas {
         int l, h, s;
         bool densite, couleur;
-        std::uint64_t grille;
+        std::uint64_t grille, parThread;
     };
     const std::uint64_t M = 16384ull * 16384ull;
     for (const Cas& c : {
-             Cas{16384, 16384, 1, true, false, 4 * M},
-             Cas{16384, 16384, 1, false, false, M},
-             Cas{16384, 16384, 1, true, true, 16 * M},
-             Cas{100, 100, 4, true, false, 4 * 160000},
+             Cas{16384, 16384, 1, true, false, 4 * M, octetsCasiers(16384, 16384)},
+             Cas{16384, 16384, 1, false, false, M, octetsCasiers(16384, 16384)},
+             Cas{16384, 16384, 1, true, true, 16 * M, octetsCasiers(16384, 16384)},
+             // Small enough to count straight: a grid per thread.
+             Cas{100, 100, 4, true, false, 4 * 160000, 4 * 160000},
          }) {
         OptionsRendu o;
         o.largeur = c.l;
@@ -238,7 +239,7 @@ TEST(Rendu, MemoireNecessaire) {
         const std::uint64_t un = memoireNecessaire(o, 1), deux = memoireNecessaire(o, 2);
         EXPECT_GT(un, c.grille) << c.l << "x" << c.h;
         EXPECT_LT(un, c.grille + c.grille / 25 + (1 << 20)) << c.l << "x" << c.h;
-        EXPECT_EQ(deux - un, octetsCasiers(c.l * c.s, c.h * c.s)) << c.l << "x" << c.h;
+        EXPECT_EQ(deux - un, c.parThread) << c.l << "x" << c.h;
     }
     OptionsRendu o;
     o.largeur = 1920;
@@ -275,7 +276,7 @@ TEST(Rendu, PlanDesBandes) {
     ASSERT_TRUE(plan);
     EXPECT_EQ(plan->bandesReference, 0);
     // Not even one row.
-    EXPECT_FALSE(planifier(o, 2, 100000));
+    EXPECT_FALSE(planifier(o, 2, 40000));
 }
 
 TEST(Rendu, AjusterAuFormat) {
