@@ -1,8 +1,9 @@
 // libFuzzer target: a render from any maps (NaN, infinities, huge or tiny
 // coefficients included), any window, a small picture, every mode and
 // supersampling. It must end, write only inside its grid and picture (ASan),
-// convert no out-of-range double to an int (UBSan), and leave the
-// background black and every pixel opaque.
+// convert no out-of-range double to an int (UBSan), leave the background
+// black and every pixel opaque, and give the same rows in bands of any
+// height, 8 or 16 bits, as in one.
 
 #include <cstddef>
 #include <cstdint>
@@ -26,7 +27,9 @@ double lireDouble(const std::uint8_t*& d, std::size_t& n) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* d, std::size_t n) {
-    if (n < 4) return 0;
+    if (n < 5) return 0;
+    const int lignesParBande = 1 + d[4] % 24;
+    const int bits = (d[4] & 0x80) != 0 ? 16 : 8;
     OptionsRendu o;
     o.largeur = 1 + d[0] % 24;
     o.hauteur = 1 + d[1] % 24;
@@ -35,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* d, std::size_t n) {
     o.couleurParTransfo = (d[2] & 8) != 0;
     o.points = 500 + d[3] * 8;
     const int nb = 1 + (d[2] >> 4) % 5;
-    d += 4;
-    n -= 4;
+    d += 5;
+    n -= 5;
     Fenetre f{lireDouble(d, n), lireDouble(d, n), lireDouble(d, n), lireDouble(d, n)};
     std::vector<Transfo> t;
     for (int i = 0; i < nb; ++i) {
@@ -54,5 +57,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* d, std::size_t n) {
     if (!rendre(t, f, o, 2, image)) std::abort();
     for (std::uint32_t p : pixels)
         if ((p >> 24) != 0xFF) std::abort();
+
+    o.bits = bits;
+    auto lignes = [&](int hauteurBande) {
+        std::vector<std::uint8_t> octets;
+        PlanBandes plan;
+        plan.lignesParBande = hauteurBande;
+        plan.lignesReference = 1 + hauteurBande / 2;
+        if (!rendreEnBandes(t, f, o, 2, plan, [&](int, int k, const std::uint8_t* p, std::size_t pas) {
+                octets.insert(octets.end(), p, p + static_cast<std::size_t>(k) * pas);
+                return true;
+            }))
+            std::abort();
+        return octets;
+    };
+    if (lignes(lignesParBande) != lignes(o.hauteur)) std::abort();
     return 0;
 }
