@@ -8,6 +8,7 @@
 
 #include "app/FiltreClavierVue.h"
 #include "panel/TfrmQuilvane.h"
+#include "pieces/PiecesVue.h"
 #include "platform/Application.h"
 
 TForm1* Form1 = nullptr;
@@ -67,6 +68,8 @@ void TForm1::demarrerBoucle() {
     setAttribute(Qt::WA_OpaquePaintEvent);
     traceur = std::make_unique<TraceurIFS>();
     traceur->progression = &progression;
+    // A zoomed view fills in at once: points only where it is.
+    traceur->piecesVue = std::make_unique<PiecesVue>();
     if (frmQuilvane != nullptr) {
         frmQuilvane->MettreAJour();
         frmQuilvane->Show();

@@ -5,6 +5,7 @@
 #include "analyse/Cadrage.h"
 #include "engine/MonRectangle.h"
 #include "model/Hasard.h"
+#include "pieces/PiecesVue.h"
 #include "raster/Couleurs.h"
 
 // Sections: construction, choisirFractale, the chaos game, etape.
@@ -87,6 +88,32 @@ void jouerPoints(Ecran& ecran, const Zoom& zoom, Transformations& t, PointPlan& 
 
 }  // namespace
 
+bool TraceurIFS::jouerPieces_(Ecran& ecran) {
+    if (!piecesVue || ecran.largeur <= 0 || ecran.hauteur <= 0) return false;
+    // The entry's own window, or more: the plain chaos game, exactly.
+    const Fenetre& f = fractales.fenetres[fractales.numFractale];
+    if (zoom.xmin <= f.xmin && zoom.xmax >= f.xmax && zoom.ymin <= f.ymin && zoom.ymax >= f.ymax)
+        return false;
+    const RegionVue region{zoom.xmin, zoom.xmax, zoom.ymin, zoom.ymax,
+                           zoom.largeur / zoom.largeurEcran, zoom.hauteur / zoom.hauteurEcran};
+    PiecesVue& pv = *piecesVue;
+    const auto debut = PiecesVue::Horloge::now();
+    if (pv.preparer(ifsCourant().transfos, region, debut + pv.dureeDescente) != PiecesVue::Etat::Pieces)
+        return false;
+
+    // The plot of jouerPoints, from locals for the same reason.
+    const Zoom vue = zoom;
+    const double largeurSurface = ecran.largeur;
+    const double hauteurSurface = ecran.hauteur;
+    std::uint32_t* const* const lignes = ecran.lignes.data();
+    pv.semer(debut + pv.dureeDescente + pv.dureePoints, [&](const PointPlan& p) {
+        const PointPlan s = vue.versEcran(p);
+        if (s.x >= 0 && s.x < largeurSurface && s.y >= 0 && s.y < hauteurSurface)
+            lignes[static_cast<int>(s.y)][static_cast<int>(s.x)] = Couleurs::BLANC;
+    });
+    return true;
+}
+
 void TraceurIFS::etape(Ecran& ecran) {
     if (aEffacer) {
         effacer(ecran);
@@ -94,7 +121,7 @@ void TraceurIFS::etape(Ecran& ecran) {
     }
     zoom.definirEcran(0, ecran.largeur, 0, ecran.hauteur);
 
-    if (pointsActifs) {
+    if (pointsActifs && !jouerPieces_(ecran)) {
         jouerPoints(ecran, zoom, ifsCourant(), point);
         // A map that expanded for a while sends the point to infinity, where
         // it stays (NaN or infinite) whatever the maps do next: start the

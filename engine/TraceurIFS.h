@@ -5,6 +5,7 @@
 // transform editor, the mouse's hit test, private scratch.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/Contours0.h"
@@ -17,6 +18,8 @@
 
 // The engine: everything the program draws from. Commands change its
 // fields and raise one-shot request flags; etape honours and clears them.
+class PiecesVue;
+
 class TraceurIFS {
 public:
     TraceurIFS();
@@ -51,6 +54,12 @@ public:
 
     // Progress and cancel of long tracings; null runs them without either.
     Progression* progression = nullptr;
+
+    // Points only where the view is (pieces/PiecesVue.h), for a view that
+    // shows part of the attractor: a frame then makes as many as its time
+    // allows, in the view. Null, or a view that holds the entry's window or
+    // the whole attractor, keeps the plain chaos game of 1000 points.
+    std::unique_ptr<PiecesVue> piecesVue;
 
     // Threads of the two contour tracings: 0 lets the engine choose (every
     // core for a run long enough to gain from it, one otherwise); n >= 1
@@ -117,6 +126,10 @@ public:
     int trouverSommet(int X, int Y, const PointPlan* points, int n);
 
 private:
+    // The frame's points from piecesVue; false when the plain chaos game
+    // should run instead.
+    bool jouerPieces_(Ecran& ecran);
+
     // Screen copy reused by tracerPolygone and tracerReperes.
     std::vector<PointPlan> tamponEcran_;
     // Its pixels, when every vertex fits an int (the usual case).
