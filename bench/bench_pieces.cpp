@@ -108,7 +108,7 @@ void BM_Simple(benchmark::State& state, double z) {
             const auto a = Horloge::now();
             for (int k = 0; k < 1000; ++k) t.etape(s.ecran);
             temps += std::chrono::duration<double>(Horloge::now() - a).count();
-        } while (allumes(s) < cible && temps < 120);
+        } while (allumes(s) < cible && temps < 60);
         state.SetIterationTime(temps);
     }
 }
