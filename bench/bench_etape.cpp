@@ -1,7 +1,8 @@
 // The frame step's chaos game: TraceurIFS::etape (1000 points, no request)
 // against a hand-written loop doing the same per-point work (screen
 // conversion, bound test, weighted choice, affine map, pixel write), for
-// each of the fourteen built-in fractals on a 1920 x 1080 surface.
+// each of the fourteen built-in fractals on a 1920 x 1080 surface; and the
+// step with the pieces of deep views installed, at the entry's window.
 // Ratios (etape / loop, medians) come last.
 
 #include <benchmark/benchmark.h>
@@ -16,6 +17,7 @@
 
 #include "engine/TraceurIFS.h"
 #include "model/Hasard.h"
+#include "pieces/PiecesVue.h"
 
 #include "RapportMedianes.h"
 #include "BoucleALaMain.h"
@@ -58,6 +60,19 @@ void BM_Etape(benchmark::State& state, int i) {
     }
     state.counters["points/s"] = benchmark::Counter(
         static_cast<double>(POINTS) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// The same step as the program runs it, with the pieces of deep views
+// installed: at the entry's window it must cost the same.
+void BM_EtapePieces(benchmark::State& state, int i) {
+    const UnCoeur coeur;
+    Surface s;
+    auto t = traceurSur(i, s);
+    t->piecesVue = std::make_unique<PiecesVue>();
+    for (auto _ : state) {
+        t->etape(s.ecran);
+        benchmark::DoNotOptimize(s.pixels.data());
+    }
 }
 
 void BM_Boucle(benchmark::State& state, int i) {
@@ -103,6 +118,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < static_cast<int>(noms.size()); ++i) {
         benchmark::RegisterBenchmark(("etape/" + noms[i]).c_str(), BM_Etape, i);
         benchmark::RegisterBenchmark(("main/" + noms[i]).c_str(), BM_Boucle, i);
+        benchmark::RegisterBenchmark(("pieces/" + noms[i]).c_str(), BM_EtapePieces, i);
     }
 
     RapportMedianes rapport;
@@ -115,6 +131,12 @@ int main(int argc, char** argv) {
         if (a <= 0 || b <= 0) continue;
         std::printf("  %-10s %7.2f us (%6.1f Mpoints/s) / %7.2f us (%6.1f Mpoints/s) = %.2f\n",
                     nom.c_str(), a, POINTS / a, b, POINTS / b, a / b);
+    }
+    std::printf("\nwith the pieces of deep views installed, at the entry's window, / without:\n");
+    for (const std::string& nom : noms) {
+        const double a = rapport.cpuMicro("pieces/" + nom);
+        const double b = rapport.cpuMicro("etape/" + nom);
+        if (a > 0 && b > 0) std::printf("  %-10s %7.2f us / %7.2f us = %.3f\n", nom.c_str(), a, b, a / b);
     }
     return 0;
 }

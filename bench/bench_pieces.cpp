@@ -146,6 +146,7 @@ Estimation estimer(double z) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     CENTRE = centre();
     std::printf("centre (%.9g, %.9g)\n", CENTRE.x, CENTRE.y);
     for (double z : ZOOMS) {
@@ -158,7 +159,7 @@ int main(int argc, char** argv) {
         ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
     RapportMedianes rapport;
-    rapport.executer(argc, argv, 3);
+    rapport.executer(argc, argv, 1);
 
     // The plain game's rate, from its measured run at 10x.
     Estimation e10 = estimer(10);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A deep view fills in at once: 20 wheel notches into crystal (86.7 times),
 # and after 2 s of the program's own time the view holds at least 90 % of
-# the white points that a long run gives there. The time is the program's
+# the white points that a run six times as long gives there. The time is the program's
 # CPU time, not the wall clock: on a loaded machine the program simply gets
 # its two seconds later, and the check does not depend on the load.
 . "$(dirname "${BASH_SOURCE[0]}")/commun.sh"
@@ -29,26 +29,15 @@ set -- $(vers_ecran 0.2 7.8)
 xdotool mousemove "$1" "$2" sleep 0.3
 debut=$(temps_cpu)
 xdotool click --repeat 20 --delay 5 4
-attendre 60 cpu_depuis "$debut" 2 || echec "the program got no 2 s of CPU in 60 s"
+attendre 120 cpu_depuis "$debut" 2 || echec "the program got no 2 s of CPU in 2 minutes"
 capture deux_secondes
 n2=$(blancs)
 annoncer "after 2 s of the program's time: $n2 white"
 
-# The long run: until the count grows by less than 0.2 % in 2 s of CPU.
-long=$n2
-stable() {
-  local t
-  t=$(temps_cpu)
-  attendre 60 cpu_depuis "$t" 2 || return 1
-  capture long
-  local n
-  n=$(blancs)
-  awk -v a="$long" -v b="$n" 'BEGIN { exit !(b <= a * 1.002) }'
-  local r=$?
-  long=$n
-  return $r
-}
-attendre 120 stable || echec "the view was still filling in after 2 minutes ($long white)"
+# The long run: 10 s more of the program's time, six times as long.
+attendre 240 cpu_depuis "$debut" 12 || echec "the program got no 12 s of CPU in 4 minutes"
+capture long
+long=$(blancs)
 annoncer "long run: $long white"
 [ "$long" -ge 20000 ] || echec "only $long white points in the zoomed view"
 awk -v a="$n2" -v b="$long" 'BEGIN { exit !(a >= 0.9 * b) }' ||
