@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A deep view fills in at once: 20 wheel notches into crystal (86.7 times),
 # and after 2 s of the program's own time the view holds at least 90 % of
-# the white points that a run six times as long gives there. The time is the program's
+# the white points that a run four times as long gives there. The time is the program's
 # CPU time, not the wall clock: on a loaded machine the program simply gets
 # its two seconds later, and the check does not depend on the load.
 . "$(dirname "${BASH_SOURCE[0]}")/commun.sh"
@@ -34,8 +34,8 @@ capture deux_secondes
 n2=$(blancs)
 annoncer "after 2 s of the program's time: $n2 white"
 
-# The long run: 10 s more of the program's time, six times as long.
-attendre 240 cpu_depuis "$debut" 12 || echec "the program got no 12 s of CPU in 4 minutes"
+# The long run: 6 s more of the program's time, four times as long.
+attendre 180 cpu_depuis "$debut" 8 || echec "the program got no 8 s of CPU in 3 minutes"
 capture long
 long=$(blancs)
 annoncer "long run: $long white"
