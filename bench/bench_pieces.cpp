@@ -3,12 +3,15 @@
 // pixels on a 1920 x 1080 surface, through the engine's frame step with
 // points only where the view is, against the plain chaos game (the frame
 // step of 1000 points, timed alone, none of the window's copies between
-// steps). The plain game is run to 90 % at 10x; deeper it would take hours,
+// steps), both in CPU time. The plain game is run to 90 % at 10x (for at
+// most 20 s); deeper it would take hours,
 // so its time is estimated from the share of its points that land in the
 // view (the pieces' weight times the share of theirs that do), checked
 // against the measure at 10x. Final lit pixels: the pieces' long run.
 
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <chrono>
 #include <cmath>
@@ -28,6 +31,14 @@
 namespace {
 
 using Horloge = std::chrono::steady_clock;
+
+// The calling thread's CPU time: on a shared machine the wall clock measures
+// the other programs as much as this one.
+double tempsCpu() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
 const double ZOOMS[] = {10, 86.7361, 100, 1e4, 1e6};
 
 // A point of crystal near (0.2, 7.8): the view's centre at every zoom.
@@ -58,16 +69,25 @@ long allumes(const Surface& s) {
 PointPlan CENTRE;
 std::map<double, long> FINALES;
 
-// The long run: frames until the count grows by under 0.1 % while the
-// frames double.
+// The long run: the pieces' points, in batches, until the count grows by
+// under 0.1 % while the points double.
 long finale(double z) {
     Surface s;
     TraceurIFS t;
-    t.piecesVue = std::make_unique<PiecesVue>();
     regler(t, z, CENTRE);
+    t.etape(s.ecran);
+    const Zoom vue = t.zoom;
+    PiecesVue pv;
+    const RegionVue r{vue.xmin, vue.xmax, vue.ymin, vue.ymax, vue.largeur / LARGEUR, vue.hauteur / HAUTEUR};
+    pv.preparer(t.ifsCourant().transfos, r, Horloge::now() + std::chrono::seconds(10));
     long avant = -1, n = 0;
-    for (int frames = 64;; frames *= 2) {
-        for (int k = 0; k < frames / 2; ++k) t.etape(s.ecran);
+    for (long lots = 64;; lots *= 2) {
+        for (long k = 0; k < lots / 2; ++k)
+            pv.semer(Horloge::now(), [&](const PointPlan& p) {
+                const PointPlan e = vue.versEcran(p);
+                if (e.x >= 0 && e.x < LARGEUR && e.y >= 0 && e.y < HAUTEUR)
+                    s.pixels[static_cast<std::size_t>(e.y) * LARGEUR + static_cast<std::size_t>(e.x)] = 1;
+            });
         n = allumes(s);
         if (avant >= 0 && n <= avant * 1.001) return n;
         avant = n;
@@ -85,9 +105,9 @@ void BM_Pieces(benchmark::State& state, double z) {
         double temps = 0;
         long frames = 0;
         do {
-            const auto a = Horloge::now();
+            const double a = tempsCpu();
             t.etape(s.ecran);
-            temps += std::chrono::duration<double>(Horloge::now() - a).count();
+            temps += tempsCpu() - a;
             ++frames;
         } while (allumes(s) < cible && temps < 60);
         state.SetIterationTime(temps);
@@ -105,10 +125,10 @@ void BM_Simple(benchmark::State& state, double z) {
         regler(t, z, CENTRE);
         double temps = 0;
         do {
-            const auto a = Horloge::now();
+            const double a = tempsCpu();
             for (int k = 0; k < 1000; ++k) t.etape(s.ecran);
-            temps += std::chrono::duration<double>(Horloge::now() - a).count();
-        } while (allumes(s) < cible && temps < 60);
+            temps += tempsCpu() - a;
+        } while (allumes(s) < cible && temps < 20);
         state.SetIterationTime(temps);
     }
 }
