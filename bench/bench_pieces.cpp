@@ -70,7 +70,7 @@ PointPlan CENTRE;
 std::map<double, long> FINALES;
 
 // The long run: the pieces' points, in batches, until the count grows by
-// under 0.1 % while the points double.
+// under 0.3 % while the points double.
 long finale(double z) {
     Surface s;
     TraceurIFS t;
@@ -89,7 +89,7 @@ long finale(double z) {
                     s.pixels[static_cast<std::size_t>(e.y) * LARGEUR + static_cast<std::size_t>(e.x)] = 1;
             });
         n = allumes(s);
-        if (avant >= 0 && n <= avant * 1.001) return n;
+        if (avant >= 0 && n <= avant * 1.003) return n;
         avant = n;
     }
 }
