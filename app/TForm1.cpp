@@ -95,7 +95,7 @@ void TForm1::reconstruireSurface() {
 }
 
 std::unique_ptr<Bitmap> TForm1::creerBitmap() {
-    return std::make_unique<Bitmap>(ClientWidth(), ClientHeight());
+    return std::make_unique<Bitmap>(ClientWidth(), ClientHeight(), RatioPixels());
 }
 
 void TForm1::afficher() {

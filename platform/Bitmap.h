@@ -8,8 +8,9 @@
 // reached row by row (QImage::Format_RGB32).
 class Bitmap {
 public:
-    // A black bitmap of the given size (an empty one when either is <= 0).
-    Bitmap(int largeur, int hauteur);
+    // A black bitmap of the given size in pixels (an empty one when either
+    // is <= 0), shown at ratio pixels per logical pixel of its window.
+    Bitmap(int largeur, int hauteur, double ratio = 1.0);
 
     int largeur() const { return image_.width(); }
     int hauteur() const { return image_.height(); }

@@ -1,6 +1,7 @@
 #include "platform/Forme.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -26,6 +27,19 @@ BoutonSouris bouton(Qt::MouseButton b) {
 
 Forme::Forme(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
+}
+
+// Rounded: at a fractional ratio the platform's own surface is rounded too.
+int Forme::ClientWidth() const { return RatioPixels() == 1.0 ? width() : static_cast<int>(std::lround(width() * RatioPixels())); }
+int Forme::ClientHeight() const {
+    return RatioPixels() == 1.0 ? height() : static_cast<int>(std::lround(height() * RatioPixels()));
+}
+
+// Truncated toward zero, as every screen coordinate of the program.
+QPoint Forme::enPixels(const QPointF& p) const {
+    const double r = RatioPixels();
+    if (r == 1.0) return p.toPoint();
+    return QPoint(static_cast<int>(p.x() * r), static_cast<int>(p.y() * r));
 }
 
 void Forme::Maximiser() {
@@ -78,9 +92,10 @@ void Forme::Peindre(const Bitmap& bitmap) {
     // does not (a resize not yet followed by a new bitmap).
     if (testAttribute(Qt::WA_OpaquePaintEvent)) {
         const QBrush fond = palette().window();
-        if (image.width() < width()) peintre.fillRect(image.width(), 0, width() - image.width(), height(), fond);
-        if (image.height() < height())
-            peintre.fillRect(0, image.height(), std::min(image.width(), width()), height() - image.height(), fond);
+        const QSize t = image.deviceIndependentSize().toSize();
+        if (t.width() < width()) peintre.fillRect(t.width(), 0, width() - t.width(), height(), fond);
+        if (t.height() < height())
+            peintre.fillRect(0, t.height(), std::min(t.width(), width()), height() - t.height(), fond);
     }
 }
 
@@ -106,7 +121,7 @@ void Forme::closeEvent(QCloseEvent* event) {
 }
 
 void Forme::mousePressEvent(QMouseEvent* e) {
-    const QPoint p = e->position().toPoint();
+    const QPoint p = enPixels(e->position());
     FormMouseDown(bouton(e->button()), e->modifiers(), p.x(), p.y());
 }
 
@@ -114,18 +129,27 @@ void Forme::mousePressEvent(QMouseEvent* e) {
 void Forme::mouseDoubleClickEvent(QMouseEvent* e) { mousePressEvent(e); }
 
 void Forme::mouseMoveEvent(QMouseEvent* e) {
-    const QPoint p = e->position().toPoint();
+    const QPoint p = enPixels(e->position());
     FormMouseMove(e->modifiers(), p.x(), p.y());
 }
 
 void Forme::mouseReleaseEvent(QMouseEvent* e) {
-    const QPoint p = e->position().toPoint();
+    const QPoint p = enPixels(e->position());
     FormMouseUp(bouton(e->button()), e->modifiers(), p.x(), p.y());
 }
 
 void Forme::wheelEvent(QWheelEvent* e) {
-    const QPoint p = e->position().toPoint();
+    const QPoint p = enPixels(e->position());
     FormMouseWheel(e->modifiers(), e->angleDelta().y(), p.x(), p.y());
+}
+
+// On a screen of another density the client area has another size in
+// device pixels: to the program that is a resize.
+bool Forme::event(QEvent* e) {
+    const bool ecran = e->type() == QEvent::ScreenChangeInternal;
+    const bool r = QWidget::event(e);
+    if (ecran) FormResize();
+    return r;
 }
 
 void Forme::keyPressEvent(QKeyEvent* e) {

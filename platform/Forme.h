@@ -18,8 +18,13 @@ public:
     // Shown by Application::CreateForm (the window resource's Visible).
     bool Visible = false;
 
-    int ClientWidth() const { return width(); }
-    int ClientHeight() const { return height(); }
+    // The client area in device pixels: its logical size times the screen's
+    // device pixel ratio (the same numbers at a ratio of 1). The drawing
+    // surface has this size, and the mouse events' X, Y are in these pixels.
+    int ClientWidth() const;
+    int ClientHeight() const;
+    // Device pixels per logical pixel.
+    double RatioPixels() const { return devicePixelRatioF(); }
 
     // Fills the screen; the client size has changed when it returns (a
     // visible window waits, briefly, for the window manager's answer).
@@ -28,7 +33,8 @@ public:
     void Show();                              // show, raise, activate
     void Close() { close(); }
 
-    // Copies the bitmap onto the window at (0, 0), unscaled, now.
+    // Copies the bitmap onto the window at (0, 0), unscaled (one bitmap pixel
+    // a device pixel), now.
     void Dessiner(const Bitmap& bitmap);
 
 protected:
@@ -60,7 +66,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     const Bitmap* aCopier_ = nullptr;  // set only while Dessiner repaints
+    // An event's logical position as the device pixel it falls in.
+    QPoint enPixels(const QPointF& p) const;
 };

@@ -195,7 +195,7 @@ identifier_fenetres() {
     if [ "$3" -ge 1500 ]; then
       DESSIN=$id
       DX=$1 DY=$2 DW=$3 DH=$4
-    elif [ "$3" -ge 150 ] && [ "$3" -le 400 ]; then
+    elif [ "$3" -ge 150 ] && [ "$3" -le 800 ]; then
       PANNEAU=$id
       PMENU=$(($4 - 149))
       PX=$1 PY=$(($2 + PMENU)) PW=$3 PH=149

@@ -10,6 +10,10 @@
 //   sonde IMAGE couleurs X Y W H              the ten commonest colours
 //   sonde IMAGE diff IMAGE2 X Y W H           pixels that differ between both
 //   sonde IMAGE pixel X Y                     the colour of one pixel
+//   sonde IMAGE taille                        its width and height
+//   sonde IMAGE blocs                         among the aligned 2x2 blocks with
+//                                             a pixel not black: "full partial",
+//                                             the blocks all lit and the others
 
 #include <QColor>
 #include <QImage>
@@ -117,6 +121,22 @@ int main(int argc, char** argv)
         echouer("usage: sonde IMAGE compter|boite|autres|couleurs|diff|pixel ...");
     const QImage image = charger(argv[1]);
     const std::string commande = argv[2];
+    if (commande == "taille") {
+        std::printf("%d %d\n", image.width(), image.height());
+        return 0;
+    }
+    if (commande == "blocs") {
+        long pleins = 0, partiels = 0;
+        const auto allume = [&](int x, int y) { return (image.pixel(x, y) & 0xFFFFFFu) != 0; };
+        for (int y = 0; y + 1 < image.height(); y += 2)
+            for (int x = 0; x + 1 < image.width(); x += 2) {
+                const int n = allume(x, y) + allume(x + 1, y) + allume(x, y + 1) + allume(x + 1, y + 1);
+                if (n == 4) ++pleins;
+                else if (n > 0) ++partiels;
+            }
+        std::printf("%ld %ld\n", pleins, partiels);
+        return 0;
+    }
 
     if (commande == "compter" || commande == "boite") {
         if (argc < 8)
