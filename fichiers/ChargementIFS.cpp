@@ -14,8 +14,15 @@ bool memeFenetre(const Fenetre& u, const Fenetre& v) {
 }  // namespace
 
 BilanChargement chargerEntrees(FractalesCollection& c, const std::vector<EntreeIFS>& entrees,
-                               std::string_view nomFichier) {
+                               std::string_view nomFichier, std::string_view chemin) {
     BilanChargement bilan;
+    auto charge = [&](int j, const EntreeIFS& e) {
+        bilan.indices.push_back(j);
+        if (bilan.premiere < 0) bilan.premiere = j;
+        if (chemin.empty()) return;
+        c.fichiers[static_cast<std::size_t>(j)] = chemin;
+        c.commentaires[static_cast<std::size_t>(j)] = e.commentaire;
+    };
     // One index for the whole file: chercher on each of 10,000 entries would
     // compare every name with every other.
     std::unordered_map<std::string, int> index;
@@ -38,7 +45,7 @@ BilanChargement chargerEntrees(FractalesCollection& c, const std::vector<EntreeI
                                          std::to_string(e.ligne) + ", entrée « " + e.nom +
                                          " » : remplace l'entrée du même nom de la bibliothèque");
             }
-            if (bilan.premiere < 0) bilan.premiere = j;
+            charge(j, e);
             continue;
         }
         if (c.nbFractales >= MAX_NB_FRACTALES) {
@@ -49,7 +56,7 @@ BilanChargement chargerEntrees(FractalesCollection& c, const std::vector<EntreeI
                   fenetre.ymax);
         ++bilan.ajoutees;
         index.emplace(cleDeNom(e.nom), c.nbFractales - 1);
-        if (bilan.premiere < 0) bilan.premiere = c.nbFractales - 1;
+        charge(c.nbFractales - 1, e);
     }
     if (bilan.nonChargees > 0)
         bilan.messages.push_back(
@@ -64,6 +71,7 @@ EntreeIFS entreeDe(const FractalesCollection& c, int i) {
     EntreeIFS e;
     e.nom = c.noms[i];
     e.transfos = c.ifs[i]->transfos;
+    e.commentaire = c.commentaires[static_cast<std::size_t>(i)];
     e.fenetreConnue = !c.fenetres[i].aCadrer();
     if (e.fenetreConnue) e.fenetre = c.fenetres[i];
     return e;

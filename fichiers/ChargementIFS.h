@@ -15,6 +15,7 @@ struct BilanChargement {
     int ajoutees = 0;
     int remplacees = 0;
     int nonChargees = 0;  // left out: the library is full
+    std::vector<int> indices;  // library index of each entry loaded, in file order
     std::vector<std::string> messages;
 };
 
@@ -24,12 +25,13 @@ struct BilanChargement {
 // changes nothing, not even the identifier); any other is added at the end.
 // An entry with no saved window gets an empty one: it is framed when first
 // shown. Past MAX_NB_FRACTALES the rest is not loaded, and one message says
-// how many entries that leaves out.
+// how many entries that leaves out. With a chemin, every entry loaded
+// belongs to that file from then on, with its comment block.
 BilanChargement chargerEntrees(FractalesCollection& c, const std::vector<EntreeIFS>& entrees,
-                               std::string_view nomFichier);
+                               std::string_view nomFichier, std::string_view chemin = {});
 
-// Entry i of c as a file holds it: its maps as they stand now, and its
-// window unless it has not been framed yet.
+// Entry i of c as a file holds it: its maps as they stand now, its comment
+// block, and its window unless it has not been framed yet.
 EntreeIFS entreeDe(const FractalesCollection& c, int i);
 
 // Every entry of c, in library order.

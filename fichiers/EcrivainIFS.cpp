@@ -1,5 +1,7 @@
 #include "fichiers/EcrivainIFS.h"
 
+#include <algorithm>
+#include <string_view>
 
 #include "fichiers/FormatIFS.h"
 #include "model/TexteExact.h"
@@ -21,14 +23,41 @@ std::string nomEcrit(const std::string& nom) {
     return r.empty() ? "sans-nom" : r;
 }
 
+// The comment block before an entry, a line each; a line that does not
+// start a comment is made one, so that it never reads as code.
+void ecrireCommentaire(std::string& s, std::string_view commentaire) {
+    while (!commentaire.empty()) {
+        const std::size_t fin = std::min(commentaire.find('\n'), commentaire.size());
+        std::string_view ligne = commentaire.substr(0, fin);
+        commentaire.remove_prefix(std::min(fin + 1, commentaire.size()));
+        while (!ligne.empty() && (ligne.back() == '\r' || ligne.back() == ' ' || ligne.back() == '\t'))
+            ligne.remove_suffix(1);
+        if (!ligne.empty() && ligne.front() != ';') s += "; ";
+        s += ligne;
+        s += '\n';
+    }
+}
+
 }  // namespace
 
+std::string entreeNonRelisible(const EntreeIFS& e) {
+    if (e.transfos.empty()) return "« " + e.nom + " » n'a aucune transformation";
+    if (e.transfos.size() > TRANSFOS_MAX)
+        return "« " + e.nom + " » a " + std::to_string(e.transfos.size()) +
+               " transformations, " + std::to_string(TRANSFOS_MAX) +
+               " au plus pour qu'un fichier se relise";
+    return {};
+}
+
 std::string ecrireIFS(const std::vector<EntreeIFS>& entrees) {
-    std::string s =
-        "; Bibliothèque IFS écrite par Quilvane : par transformation a b c d e f p,\n"
-        "; x' = a*x + b*y + e, y' = c*x + d*y + f, choisie avec le poids p.\n";
+    std::string s;
+    for (std::string_view ligne : ENTETE_IFS) {
+        s += ligne;
+        s += '\n';
+    }
     for (const EntreeIFS& e : entrees) {
         s += '\n';
+        ecrireCommentaire(s, e.commentaire);
         s += nomEcrit(e.nom);
         s += " {\n";
         if (e.fenetreConnue) {

@@ -14,4 +14,7 @@ struct EntreeIFS {
     bool fenetreConnue = false;  // fenetre holds the saved window
     Fenetre fenetre;
     int ligne = 0;  // line of the header, from 1
+    // The comment lines that stand before the header (each from its ';'),
+    // joined by '\n'; an empty line stands for a blank one between them.
+    std::string commentaire;
 };

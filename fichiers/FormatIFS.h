@@ -15,3 +15,14 @@ constexpr std::size_t TRANSFOS_MAX = 1000;
 // Quilvane's own comment inside an entry: "; quilvane-fenetre: xmin xmax
 // ymin ymax", the window the entry was saved with. Other programs skip it.
 constexpr std::string_view MARQUE_FENETRE = "quilvane-fenetre:";
+// The comment lines Quilvane writes at the head of a file: they belong to
+// no entry, and reading skips them so that they never pile up.
+constexpr std::string_view ENTETE_IFS[] = {
+    "; Bibliothèque IFS écrite par Quilvane : par transformation a b c d e f p,",
+    "; x' = a*x + b*y + e, y' = c*x + d*y + f, choisie avec le poids p.",
+};
+// The same head as earlier versions wrote it, skipped as well.
+constexpr std::string_view ENTETE_IFS_ANCIENNE[] = {
+    "; IFS library written by Quilvane: per map a b c d e f p, for",
+    "; x' = a*x + b*y + e, y' = c*x + d*y + f, chosen with weight p.",
+};

@@ -190,6 +190,30 @@ private:
     std::optional<EntreeEnCours> enCours_;
     std::unordered_set<std::string> nomsVus_;               // by cleDeNom
     std::unordered_map<std::string, int> prochainNumero_;  // for a name seen again
+    std::string commentaireEnAttente_;  // lines before the next header
+
+    // A line outside any entry with only a comment, or blank: the comment
+    // block before the next header gathers it (Quilvane's own head aside).
+    void retenirCommentaire(std::string_view commentaire) {
+        while (!commentaire.empty() && estBlanc(commentaire.back())) commentaire.remove_suffix(1);
+        if (commentaire.empty()) {
+            if (!commentaireEnAttente_.empty()) commentaireEnAttente_ += '\n';
+            return;
+        }
+        for (std::string_view l : ENTETE_IFS)
+            if (commentaire == l) return;
+        for (std::string_view l : ENTETE_IFS_ANCIENNE)
+            if (commentaire == l) return;
+        commentaireEnAttente_ += commentaire;
+        commentaireEnAttente_ += '\n';
+    }
+
+    std::string prendreCommentaire() {
+        std::string c = std::move(commentaireEnAttente_);
+        commentaireEnAttente_.clear();
+        while (!c.empty() && c.back() == '\n') c.pop_back();
+        return c;
+    }
 
     std::string ou(int ligne) const {
         return std::string(fichier_) + ", ligne " + std::to_string(ligne);
@@ -201,6 +225,10 @@ private:
         if (pv != std::string_view::npos) {
             commentaire = l.substr(pv);
             l = l.substr(0, pv);
+        }
+        if (!enCours_ && std::all_of(l.begin(), l.end(), estBlanc)) {
+            retenirCommentaire(commentaire);
+            return;
         }
         traiterCode(l);
         // The window comment belongs to the entry open at the end of the line.
@@ -304,6 +332,7 @@ private:
         EntreeEnCours& e = *enCours_;
         e.en3D = en3D;
         e.entree.ligne = ligne_;
+        e.entree.commentaire = prendreCommentaire();
         std::string n(nom);
         if (n.empty()) {
             n = "sans-nom-" + std::to_string(ligne_);

@@ -30,7 +30,41 @@ void FractalesCollection::ajouter(std::unique_ptr<Transformations> t, const std:
     noms.push_back(nom);
     fenetres.push_back(Fenetre{xmin, xmax, ymin, ymax});
     identifiants.push_back(prochainIdentifiant++);
+    fichiers.emplace_back();
+    commentaires.emplace_back();
     nbFractales = static_cast<int>(ifs.size());
+}
+
+FractalesCollection::Entree FractalesCollection::retirer(int i) {
+    const auto k = static_cast<std::size_t>(i);
+    Entree e{std::move(ifs[k]), std::move(noms[k]), fenetres[k], identifiants[k],
+             std::move(fichiers[k]), std::move(commentaires[k])};
+    const auto pos = static_cast<std::ptrdiff_t>(i);
+    ifs.erase(ifs.begin() + pos);
+    noms.erase(noms.begin() + pos);
+    fenetres.erase(fenetres.begin() + pos);
+    identifiants.erase(identifiants.begin() + pos);
+    fichiers.erase(fichiers.begin() + pos);
+    commentaires.erase(commentaires.begin() + pos);
+    nbFractales = static_cast<int>(ifs.size());
+    return e;
+}
+
+bool FractalesCollection::inserer(int i, Entree e) {
+    if (nbFractales >= MAX_NB_FRACTALES) {
+        signaler("nbFractales==MAX_NB_FRACTALES", "Erreur(FractalesCollection)");
+        return false;
+    }
+    const auto pos = static_cast<std::ptrdiff_t>(std::clamp(i, 0, nbFractales));
+    ifs.insert(ifs.begin() + pos, std::move(e.ifs));
+    noms.insert(noms.begin() + pos, std::move(e.nom));
+    fenetres.insert(fenetres.begin() + pos, e.fenetre);
+    identifiants.insert(identifiants.begin() + pos,
+                        e.identifiant != 0 ? e.identifiant : prochainIdentifiant++);
+    fichiers.insert(fichiers.begin() + pos, std::move(e.fichier));
+    commentaires.insert(commentaires.begin() + pos, std::move(e.commentaire));
+    nbFractales = static_cast<int>(ifs.size());
+    return true;
 }
 
 void FractalesCollection::remplacer(int i, std::unique_ptr<Transformations> t,

@@ -46,6 +46,20 @@ public:
     // what is kept about an entry elsewhere (its history, its view) is keyed
     // by it and dropped when it changes.
     std::vector<std::uint64_t> identifiants;
+    // Where each entry comes from: the file (its absolute path) it was read
+    // from or last saved to, empty for a built-in entry or one made here; and
+    // the comment lines that stood before it in that file.
+    std::vector<std::string> fichiers;
+    std::vector<std::string> commentaires;
+
+    // One entry whole, as retirer takes it out and inserer puts it back.
+    struct Entree {
+        std::unique_ptr<Transformations> ifs;
+        std::string nom;
+        Fenetre fenetre;
+        std::uint64_t identifiant = 0;
+        std::string fichier, commentaire;
+    };
 
     // Adds a copy of table (n maps) under nom with the default window
     // (-10, 10, -2, 13).
@@ -61,6 +75,12 @@ public:
     // Puts t and its window in place of entry i (0 <= i < nbFractales), under
     // a new identifier.
     void remplacer(int i, std::unique_ptr<Transformations> t, const Fenetre& fenetre);
+
+    // Takes entry i out (0 <= i < nbFractales); numFractale is the caller's.
+    Entree retirer(int i);
+    // Puts e back at index i (clamped to 0..nbFractales) with its own
+    // identifier; false, after the library's message, when it is full.
+    bool inserer(int i, Entree e);
 
     // Index of the entry named nom, letter case aside, or -1.
     int chercher(const std::string& nom) const;

@@ -199,12 +199,7 @@ void EtapeCreation::undo() {
     // Its present maps go with it, so that redo brings back what was there.
     transfos_ = f.ifs[static_cast<std::size_t>(i)]->transfos;
     fenetre_ = f.fenetres[static_cast<std::size_t>(i)];
-    const auto pos = static_cast<std::ptrdiff_t>(i);
-    f.ifs.erase(f.ifs.begin() + pos);
-    f.noms.erase(f.noms.begin() + pos);
-    f.fenetres.erase(f.fenetres.begin() + pos);
-    f.identifiants.erase(f.identifiants.begin() + pos);
-    f.nbFractales = static_cast<int>(f.ifs.size());
+    f.retirer(i);
     const int precedent = indiceEntree(f, idPrecedent_);
     t->choisirFractale(precedent >= 0 ? precedent : std::min(i, f.nbFractales - 1));
     rafraichirPanneau(true);

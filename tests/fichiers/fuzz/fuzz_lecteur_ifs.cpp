@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* d, std::size_t n) {
     for (std::size_t i = 0; i < l.entrees.size(); ++i) {
         const EntreeIFS& a = l.entrees[i];
         const EntreeIFS& b = relue.entrees[i];
-        if (a.nom != b.nom || a.transfos.size() != b.transfos.size() ||
+        if (a.nom != b.nom || a.commentaire != b.commentaire || a.transfos.size() != b.transfos.size() ||
             a.fenetreConnue != b.fenetreConnue)
             std::abort();
         for (std::size_t k = 0; k < a.transfos.size(); ++k) {
