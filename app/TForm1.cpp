@@ -47,6 +47,8 @@ void TForm1::FormResize() { aRedimensionner = true; }
 
 void TForm1::FormClose() { aQuitter = true; }
 
+void TForm1::FormCloseQuery(bool& peutFermer) { peutFermer = !surFermeture || surFermeture(); }
+
 void TForm1::boucleRendu() {
     demarrerBoucle();
     while (!aQuitter) {

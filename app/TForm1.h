@@ -68,10 +68,15 @@ public:
     // Called once, when demarrerBoucle has built the engine and shown the
     // panel: the files of the command line are opened then.
     std::function<void()> surMoteurPret;
+    // Asked when the window is about to close (its close box, the panel's
+    // confirmed quit): false keeps the program running. Unset, closing
+    // quits at once.
+    std::function<bool()> surFermeture;
 
     void FormPaint() override;
     void FormResize() override;
     void FormClose() override;
+    void FormCloseQuery(bool& peutFermer) override;
     void FormMouseDown(BoutonSouris bouton, Qt::KeyboardModifiers etat, int X, int Y) override;
     void FormMouseMove(Qt::KeyboardModifiers etat, int X, int Y) override;
     void FormMouseUp(BoutonSouris bouton, Qt::KeyboardModifiers etat, int X, int Y) override;
@@ -88,6 +93,9 @@ public:
     void zoomerAuCentre(int crans);
     void deplacerVue(double dx, double dy);
     void revenirVueOrigine();
+    // A short note over the window that goes away by itself, never blocking
+    // the loop (a limit of the view, a save done).
+    void montrerNote(const QString& texte);
     // The note shown at a limit of the view (hidden after DUREE_NOTE_MS),
     // made at its first use.
     QLabel* noteVue = nullptr;

@@ -6,8 +6,11 @@
 // The core's only way to talk to the user: a modal message box behind a
 // hook. The program connects it to a real box; tests connect a recorder.
 
-enum class BoutonsMessage { Ok, OkAnnuler };
-enum class ReponseMessage { Ok, Annuler };
+// EnregistrerOuNon: "Enregistrer" (Ok, the default), "Ne pas enregistrer"
+// (NePasEnregistrer), "Annuler" (Escape). EcraserAnnuler: "Écraser" (Ok),
+// "Annuler" (the default, and Escape).
+enum class BoutonsMessage { Ok, OkAnnuler, EnregistrerOuNon, EcraserAnnuler };
+enum class ReponseMessage { Ok, Annuler, NePasEnregistrer };
 
 using Rapporteur = std::function<ReponseMessage(
     const std::string& texte, const std::string& titre, BoutonsMessage boutons)>;

@@ -1,7 +1,7 @@
 #include "panel/Commandes.h"
 
-// Sections: the history and its menu actions, the drag's hooks, the
-// Transformations window, a new fractal.
+// Sections: the history and its menu actions, the document, the drag's
+// hooks, the Transformations window, a new fractal, renaming.
 
 #include <string>
 #include <vector>
@@ -13,10 +13,12 @@
 
 #include "app/TForm1.h"
 #include "engine/TraceurIFS.h"
+#include "panel/DocumentCourant.h"
 #include "panel/EtapesEdition.h"
 #include "panel/FenetreTransformations.h"
 #include "panel/HistoriqueEdition.h"
 #include "panel/MenuPrincipal.h"
+#include "panel/Renommage.h"
 #include "panel/TfrmQuilvane.h"
 
 namespace {
@@ -86,10 +88,20 @@ void connecterCommandesEdition(TfrmQuilvane& panneau, MenuPrincipal& menu) {
     QObject::connect(annuler, &QAction::triggered, historique, &HistoriqueEdition::annuler);
     QObject::connect(retablir, &QAction::triggered, historique, &HistoriqueEdition::retablir);
 
+    // --- the document: titles, and the question before closing loses changes --
+    auto* document = new DocumentCourant(panneau, menu, *historique);
+    auto brancherFermeture = [document] {
+        if (Form1 == nullptr) return;
+        QPointer<DocumentCourant> d(document);
+        Form1->surFermeture = [d] { return d.isNull() || d->confirmerAbandon(); };
+    };
+
     // --- the drag's hooks: installed once the drawing window exists ------------
     brancherSouris(historique);
-    panneau.apresMiseAJour = [historique] {
+    brancherFermeture();
+    panneau.apresMiseAJour = [historique, brancherFermeture] {
         brancherSouris(historique);
+        brancherFermeture();
         historique->suivre();
     };
 
@@ -114,4 +126,8 @@ void connecterCommandesEdition(TfrmQuilvane& panneau, MenuPrincipal& menu) {
         historique->creer(new EtapeCreation(DEPART, nomNouvelle(f), FENETRE_DEPART,
                                             f.identifiants[static_cast<std::size_t>(f.numFractale)]));
     });
+
+    // --- renaming ----------------------------------------------------------------------
+    QObject::connect(menu.renommer, &QAction::triggered, historique,
+                     [historique] { renommerCourante(*historique); });
 }

@@ -3,6 +3,9 @@
 // Sections: the dialogs, reading a file, opening, saving, dropping files,
 // the shortcuts, the menu's connections.
 
+#include <algorithm>
+#include <optional>
+
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -23,9 +26,11 @@
 #include "fichiers/ChargementIFS.h"
 #include "fichiers/EcrivainIFS.h"
 #include "fichiers/LecteurIFS.h"
+#include "fichiers/FormatIFS.h"
 #include "model/Rapport.h"
 #include "model/TexteExact.h"
 #include "panel/Commandes.h"
+#include "panel/DocumentCourant.h"
 #include "panel/MenuPrincipal.h"
 #include "panel/TfrmQuilvane.h"
 #include "platform/Bouton.h"
@@ -37,15 +42,6 @@
 namespace {
 
 QString dernierDossier;  // where the dialogs open
-
-// The library file "Enregistrer" writes to, kept on the panel: a new panel
-// starts with none.
-const char* const FICHIER_COURANT = "fichierIFS";
-
-void retenirFichier(const QString& chemin) {
-    if (frmQuilvane != nullptr)
-        frmQuilvane->setProperty(FICHIER_COURANT, QFileInfo(chemin).absoluteFilePath());
-}
 
 // --- the dialogs --------------------------------------------------------------------
 
@@ -113,10 +109,20 @@ int ouvrirUnFichier(TraceurIFS& t, const QString& chemin, std::vector<std::strin
         return -1;
     }
     const LectureIFS l = lireIFS(texte, u8(nom));
-    BilanChargement b = chargerEntrees(t.fractales, l.entrees, u8(nom));
+    // A library file becomes the document, its entries its own; a picture
+    // only brings its fractal.
+    const bool bibliotheque = !estPng(chemin);
+    const std::string absolu = u8(QFileInfo(chemin).absoluteFilePath());
+    BilanChargement b = chargerEntrees(t.fractales, l.entrees, u8(nom), bibliotheque ? absolu : std::string());
     messages.insert(messages.end(), l.messages.begin(), l.messages.end());
     messages.insert(messages.end(), b.messages.begin(), b.messages.end());
-    if (b.premiere >= 0 && !estPng(chemin)) retenirFichier(chemin);
+    DocumentCourant* d = documentCourant();
+    if (d != nullptr) {
+        if (b.premiere >= 0 && bibliotheque) d->document.ouvert(t.fractales, absolu, b.indices, texte);
+        else if (b.premiere >= 0) d->document.commencer();
+        d->rafraichirTitres();
+    }
+    if (b.premiere >= 0) DocumentCourant::retenirRecent(chemin);
     return b.premiere;
 }
 
@@ -137,6 +143,12 @@ ChoixFichiers definirChoixFichiers(ChoixFichiers c) {
 bool ouvrirFichiers(const QStringList& chemins) {
     TraceurIFS* t = moteur();
     if (t == nullptr) return false;
+    // Another library becomes the document: the changes of this one are
+    // saved first, or dropped as the user says.
+    DocumentCourant* d = documentCourant();
+    const bool bibliotheque =
+        std::any_of(chemins.begin(), chemins.end(), [](const QString& c) { return !estPng(c); });
+    if (bibliotheque && d != nullptr && !d->confirmerAbandon()) return false;
     int premiere = -1;
     // One report for the whole action, however many files it opened.
     std::vector<std::string> messages;
@@ -169,8 +181,7 @@ void ouvrirAuDemarrage(const QStringList& chemins) {
 
 namespace {
 
-bool ecrire(const QString& chemin, const std::vector<EntreeIFS>& entrees) {
-    const std::string texte = ecrireIFS(entrees);
+bool ecrire(const QString& chemin, const std::string& texte) {
     QString raison;
     if (ecrireFichierAtomique(chemin, QByteArrayView(texte.data(), static_cast<qsizetype>(texte.size())), raison))
         return true;
@@ -181,22 +192,98 @@ bool ecrire(const QString& chemin, const std::vector<EntreeIFS>& entrees) {
     return false;
 }
 
+// The text of indices' entries, or nothing after a message when one of them
+// would not read back.
+std::optional<std::string> texteDe(const FractalesCollection& c, const std::vector<int>& indices,
+                                   const QString& chemin) {
+    std::vector<EntreeIFS> entrees;
+    std::vector<std::string> refus;
+    for (int i : indices) {
+        entrees.push_back(entreeDe(c, i));
+        const std::string r = entreeNonRelisible(entrees.back());
+        if (!r.empty()) refus.push_back(r);
+    }
+    if (refus.empty()) return ecrireIFS(entrees);
+    std::string texte = u8(QStringLiteral("« %1 » n'est pas enregistré : ").arg(QFileInfo(chemin).fileName())) +
+                        (refus.size() == 1 ? "une fractale ne se relirait pas." : "des fractales ne se reliraient pas.");
+    for (std::size_t k = 0; k < refus.size() && k < 10; ++k) texte += "\n" + refus[k];
+    if (refus.size() > 10) texte += "\n… et " + std::to_string(refus.size() - 10) + " autres";
+    signaler(texte, "Enregistrer");
+    return std::nullopt;
+}
+
+QString nomFichier(const QString& chemin) { return QFileInfo(chemin).fileName(); }
+
+// The document's entries to write; none, after a message saying why.
+std::vector<int> aEnregistrer(const TraceurIFS& t, const Document& doc) {
+    std::vector<int> r = doc.aEcrire(t.fractales);
+    if (r.empty())
+        signaler("Rien à enregistrer : aucune fractale ouverte, créée ou modifiée (les fractales "
+                 "intégrées ne sont écrites que modifiées).",
+                 "Enregistrer");
+    return r;
+}
+
+QString fractales(std::size_t n) {
+    return n == 1 ? QStringLiteral("1 fractale") : QStringLiteral("%1 fractales").arg(n);
+}
+
 }  // namespace
 
 bool enregistrerBibliotheque(const QString& chemin) {
     TraceurIFS* t = moteur();
-    if (t == nullptr || !ecrire(chemin, entreesDe(t->fractales))) return false;
-    retenirFichier(chemin);
+    DocumentCourant* d = documentCourant();
+    if (t == nullptr || d == nullptr) return false;
+    Document& doc = d->document;
+    const std::string absolu = u8(QFileInfo(chemin).absoluteFilePath());
+    const std::vector<int> indices = aEnregistrer(*t, doc);
+    if (indices.empty()) return false;
+    const std::optional<std::string> texte = texteDe(t->fractales, indices, chemin);
+    if (!texte) return false;
+    // Another program wrote the file since it was read: overwrite only if
+    // the user says so.
+    if (absolu == doc.chemin()) {
+        QFile actuel(chemin);
+        if (actuel.open(QIODevice::ReadOnly)) {
+            const QByteArray lu = actuel.readAll();
+            if (doc.changeSurDisque(std::string_view(lu.constData(), static_cast<std::size_t>(lu.size()))) &&
+                signaler(u8(QStringLiteral("« %1 » a été modifié sur le disque depuis qu'il a été lu "
+                                           "ou enregistré, par un autre programme. L'écraser avec "
+                                           "les fractales de Quilvane ? Ce qu'il contient de "
+                                           "nouveau sera perdu.")
+                                .arg(nomFichier(chemin))),
+                         "Enregistrer", BoutonsMessage::EcraserAnnuler) != ReponseMessage::Ok)
+                return false;
+        }
+    }
+    if (!ecrire(chemin, *texte)) return false;
+    doc.enregistre(t->fractales, absolu, indices, *texte);
+    d->rafraichirTitres();
+    DocumentCourant::retenirRecent(chemin);
+    if (Form1 != nullptr)
+        Form1->montrerNote(QStringLiteral("Enregistré : %1 (%2)").arg(nomFichier(chemin), fractales(indices.size())));
+    return true;
+}
+
+bool enregistrerEntrees(const QString& chemin, const std::vector<int>& indices) {
+    TraceurIFS* t = moteur();
+    if (t == nullptr || indices.empty()) return false;
+    const std::optional<std::string> texte = texteDe(t->fractales, indices, chemin);
+    if (!texte || !ecrire(chemin, *texte)) return false;
+    DocumentCourant::retenirRecent(chemin);
+    if (Form1 != nullptr)
+        Form1->montrerNote(QStringLiteral("Enregistré : %1 (%2)").arg(nomFichier(chemin), fractales(indices.size())));
     return true;
 }
 
 bool enregistrerFractale(const QString& chemin) {
     TraceurIFS* t = moteur();
-    return t != nullptr && ecrire(chemin, {entreeDe(t->fractales, t->fractales.numFractale)});
+    return t != nullptr && enregistrerEntrees(chemin, {t->fractales.numFractale});
 }
 
 QString fichierCourant() {
-    return frmQuilvane != nullptr ? frmQuilvane->property(FICHIER_COURANT).toString() : QString();
+    const DocumentCourant* d = documentCourant();
+    return d != nullptr ? QString::fromStdString(d->document.chemin()) : QString();
 }
 
 // --- dropping files ----------------------------------------------------------------------------
@@ -290,20 +377,29 @@ void connecterCommandesFichier(TfrmQuilvane& panneau, MenuPrincipal& menu) {
     }
 
     auto enregistrerSous = [] {
+        const TraceurIFS* t = moteur();
+        const DocumentCourant* d = documentCourant();
+        if (t == nullptr || d == nullptr || aEnregistrer(*t, d->document).empty()) return false;
+        const QString courant = fichierCourant();
         const QStringList r =
             choisirFichiers(ModeDialogue::Enregistrer, QStringLiteral("Enregistrer la bibliothèque sous"),
-                    fichierCourant());
-        if (!r.isEmpty()) enregistrerBibliotheque(r.front());
+                            courant.isEmpty() ? QStringLiteral("sans titre.ifs") : courant);
+        return !r.isEmpty() && enregistrerBibliotheque(r.front());
     };
+    auto enregistrer = [enregistrerSous] {
+        const QString chemin = fichierCourant();
+        return chemin.isEmpty() ? enregistrerSous() : enregistrerBibliotheque(chemin);
+    };
+    if (DocumentCourant* d = DocumentCourant::du(&panneau)) {
+        d->enregistrer = enregistrer;
+        QObject::connect(d, &DocumentCourant::ouvrirRecent, &panneau,
+                         [](const QString& chemin) { ouvrirFichiers({chemin}); });
+    }
     QObject::connect(menu.ouvrir, &QAction::triggered, &panneau, [] {
         const QStringList r = choisirFichiers(ModeDialogue::Ouvrir, QStringLiteral("Ouvrir des fractales"));
         if (!r.isEmpty()) ouvrirFichiers(r);
     });
-    QObject::connect(menu.enregistrer, &QAction::triggered, &panneau, [enregistrerSous] {
-        const QString chemin = fichierCourant();
-        if (chemin.isEmpty()) enregistrerSous();
-        else enregistrerBibliotheque(chemin);
-    });
+    QObject::connect(menu.enregistrer, &QAction::triggered, &panneau, enregistrer);
     QObject::connect(menu.enregistrerSous, &QAction::triggered, &panneau, enregistrerSous);
     QObject::connect(menu.enregistrerFractaleSous, &QAction::triggered, &panneau, [] {
         TraceurIFS* t = moteur();

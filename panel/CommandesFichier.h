@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include <QString>
 #include <QStringList>
@@ -33,13 +34,21 @@ bool ouvrirFichiers(const QStringList& chemins);
 // the command line).
 void ouvrirAuDemarrage(const QStringList& chemins);
 
-// Writes the whole library (or the current entry alone) to chemin, through
-// a temporary file renamed over it; on failure a message says why and the
-// file that was there is left as it was.
+// Writes the document's entries (what Document::aEcrire gives) to chemin,
+// through a temporary file renamed over it, which becomes the document's
+// file; a note over the drawing window says so. Asks first when chemin is
+// the document's file and another program changed it since. Refused with a
+// message when an entry would not read back, or nothing is to be written;
+// on failure a message says why and the file that was there is left as it
+// was.
 bool enregistrerBibliotheque(const QString& chemin);
+// The same for the given library entries (the current one alone), which
+// stay in their document.
+bool enregistrerEntrees(const QString& chemin, const std::vector<int>& indices);
 bool enregistrerFractale(const QString& chemin);
 
-// The library file that "Enregistrer" writes to: the last opened or saved.
+// The document's file, that "Enregistrer" writes to: the last library
+// opened or saved; empty before.
 QString fichierCourant();
 
 // The shortcuts of every window, as "Raccourcis clavier" lists them.

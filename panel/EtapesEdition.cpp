@@ -167,9 +167,9 @@ EtapeNormalisation::EtapeNormalisation(std::uint64_t id, std::vector<Transfo> av
 // --- creating an entry ------------------------------------------------------------------
 
 EtapeCreation::EtapeCreation(std::vector<Transfo> transfos, std::string nom, Fenetre fenetre,
-                             std::uint64_t idPrecedent)
+                             std::uint64_t idPrecedent, int position)
     : transfos_(std::move(transfos)), nom_(std::move(nom)), fenetre_(fenetre),
-      idPrecedent_(idPrecedent) {
+      idPrecedent_(idPrecedent), position_(position) {
     setText(QStringLiteral("la création de « %1 »").arg(QString::fromStdString(nom_)));
 }
 
@@ -177,16 +177,21 @@ void EtapeCreation::redo() {
     TraceurIFS* t = traceurEdition();
     if (t == nullptr || transfos_.empty()) return;
     FractalesCollection& f = t->fractales;
-    const int avant = f.nbFractales;
-    f.ajouter(std::make_unique<Transformations>(transfos_),
-              nom_, fenetre_.xmin, fenetre_.xmax, fenetre_.ymin, fenetre_.ymax);
-    if (f.nbFractales == avant) return;  // the library is full, and said so
-    // Made again, the entry takes back its identifier, and with it its history.
-    if (id_ != 0)
-        f.identifiants.back() = id_;
-    else
-        id_ = f.identifiants.back();
-    t->choisirFractale(f.nbFractales - 1);
+    const int ou = position_ < 0 ? f.nbFractales : std::min(position_, f.nbFractales);
+    FractalesCollection::Entree e;
+    if (retiree_) {
+        // Made again, the entry takes back its identifier, and with it its history.
+        e = std::move(*retiree_);
+        retiree_.reset();
+    } else {
+        e.ifs = std::make_unique<Transformations>(transfos_);
+        e.nom = nom_;
+        e.fenetre = fenetre_;
+        e.identifiant = id_;
+    }
+    if (!f.inserer(ou, std::move(e))) return;  // the library is full, and said so
+    id_ = f.identifiants[static_cast<std::size_t>(ou)];
+    t->choisirFractale(ou);
     rafraichirPanneau(true);
 }
 
@@ -196,11 +201,66 @@ void EtapeCreation::undo() {
     FractalesCollection& f = t->fractales;
     const int i = indiceEntree(f, id_);
     if (i < 0 || f.nbFractales <= 1) return;
-    // Its present maps go with it, so that redo brings back what was there.
-    transfos_ = f.ifs[static_cast<std::size_t>(i)]->transfos;
-    fenetre_ = f.fenetres[static_cast<std::size_t>(i)];
-    f.retirer(i);
+    // It goes as it is now, so that redo brings back what was there.
+    retiree_ = f.retirer(i);
     const int precedent = indiceEntree(f, idPrecedent_);
     t->choisirFractale(precedent >= 0 ? precedent : std::min(i, f.nbFractales - 1));
     rafraichirPanneau(true);
+}
+
+// --- renaming and taking out ------------------------------------------------------------
+
+EtapeRenommage::EtapeRenommage(std::uint64_t id, std::string avant, std::string apres)
+    : id_(id), avant_(std::move(avant)), apres_(std::move(apres)) {
+    setText(QStringLiteral("le renommage en « %1 »").arg(QString::fromStdString(apres_)));
+}
+
+void EtapeRenommage::nommer(const std::string& nom) {
+    TraceurIFS* t = traceurEdition();
+    if (t == nullptr) return;
+    const int i = indiceEntree(t->fractales, id_);
+    if (i < 0) return;
+    t->fractales.noms[static_cast<std::size_t>(i)] = nom;
+    rafraichirPanneau(false);
+}
+
+void EtapeRenommage::undo() { nommer(avant_); }
+void EtapeRenommage::redo() { nommer(apres_); }
+
+EtapeRetrait::EtapeRetrait(std::uint64_t id, const std::string& nom) : id_(id) {
+    setText(QStringLiteral("la suppression de « %1 »").arg(QString::fromStdString(nom)));
+}
+
+void EtapeRetrait::redo() {
+    TraceurIFS* t = traceurEdition();
+    if (t == nullptr) return;
+    FractalesCollection& f = t->fractales;
+    const int i = indiceEntree(f, id_);
+    if (i < 0 || f.nbFractales <= 1) return;
+    position_ = i;
+    etaitCourante_ = i == f.numFractale;
+    retiree_ = f.retirer(i);
+    if (etaitCourante_) {
+        t->choisirFractale(std::min(i, f.nbFractales - 1));
+        rafraichirPanneau(true);
+    } else {
+        if (f.numFractale > i) --f.numFractale;
+        rafraichirPanneau(false);
+    }
+}
+
+void EtapeRetrait::undo() {
+    TraceurIFS* t = traceurEdition();
+    if (t == nullptr || !retiree_) return;
+    FractalesCollection& f = t->fractales;
+    const int i = std::min(position_, f.nbFractales);
+    if (!f.inserer(i, std::move(*retiree_))) return;
+    retiree_.reset();
+    if (etaitCourante_) {
+        t->choisirFractale(i);
+        rafraichirPanneau(true);
+    } else {
+        if (f.numFractale >= i) ++f.numFractale;
+        rafraichirPanneau(false);
+    }
 }

@@ -102,8 +102,9 @@ public:
 // to the entry that was current.
 class EtapeCreation : public QUndoCommand {
 public:
+    // position: where the entry goes in the library (-1: at the end).
     EtapeCreation(std::vector<Transfo> transfos, std::string nom, Fenetre fenetre,
-                  std::uint64_t idPrecedent);
+                  std::uint64_t idPrecedent, int position = -1);
     void undo() override;
     void redo() override;
 
@@ -117,6 +118,38 @@ private:
     Fenetre fenetre_;
     std::uint64_t idPrecedent_;
     std::uint64_t id_ = 0;
+    int position_;
+    // Taken out by undo, put back whole by redo (its file, its comments).
+    std::optional<FractalesCollection::Entree> retiree_;
+};
+
+// An entry renamed (the name checked by the caller).
+class EtapeRenommage : public QUndoCommand {
+public:
+    EtapeRenommage(std::uint64_t id, std::string avant, std::string apres);
+    void undo() override;
+    void redo() override;
+
+private:
+    std::uint64_t id_;
+    std::string avant_, apres_;
+    void nommer(const std::string& nom);
+};
+
+// An entry taken out of the library (never the last one); undo puts it
+// back where it was, whole (maps, window, file, comments, identifier), and
+// makes it current again if it was.
+class EtapeRetrait : public QUndoCommand {
+public:
+    explicit EtapeRetrait(std::uint64_t id, const std::string& nom);
+    void undo() override;
+    void redo() override;
+
+private:
+    std::uint64_t id_;
+    int position_ = -1;
+    bool etaitCourante_ = false;
+    std::optional<FractalesCollection::Entree> retiree_;
 };
 
 // Index of the entry with identifier id, or -1.

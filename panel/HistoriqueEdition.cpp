@@ -68,6 +68,25 @@ void HistoriqueEdition::pousser(QUndoCommand* etape) {
     occupe_ = true;
     p->push(etape);
     occupe_ = false;
+    emit etapeFaite(true);
+}
+
+void HistoriqueEdition::retirer(std::uint64_t id, const std::string& nom) {
+    TraceurIFS* t = traceurEdition();
+    if (t == nullptr) return;
+    const FractalesCollection& f = t->fractales;
+    const int i = indiceEntree(f, id);
+    if (i < 0 || f.nbFractales <= 1) return;
+    // The entry current once this one is gone.
+    int j = f.numFractale;
+    if (i == j) j = i + 1 < f.nbFractales ? i + 1 : i - 1;
+    const std::uint64_t apres = f.identifiants[static_cast<std::size_t>(j)];
+    pileCreation_ = nullptr;
+    occupe_ = true;
+    pile(apres)->push(new EtapeRetrait(id, nom));
+    occupe_ = false;
+    suivre();
+    emit etapeFaite(true);
 }
 
 void HistoriqueEdition::debutGlisser(const QString& texte) {
@@ -98,6 +117,7 @@ void HistoriqueEdition::finGlisser() {
                                                  texteGlisser_));
     occupe_ = false;
     suivre();
+    emit etapeFaite(glisserCommenceDocument);
 }
 
 void HistoriqueEdition::creer(EtapeCreation* etape) {
@@ -116,6 +136,7 @@ void HistoriqueEdition::creer(EtapeCreation* etape) {
         place = p;
     }
     suivre();
+    emit etapeFaite(true);
 }
 
 void HistoriqueEdition::annuler() {
@@ -123,16 +144,21 @@ void HistoriqueEdition::annuler() {
     if (glisser_) return;
     QUndoStack* p = suivre();
     if (p == nullptr || !p->canUndo()) return;
-    const auto* creation = dynamic_cast<const EtapeCreation*>(p->command(p->index() - 1));
     occupe_ = true;
     p->undo();
     occupe_ = false;
+    // A step whose undo made another entry current (a creation undone, an
+    // entry put back) keeps its stack active there, for Rétablir.
     TraceurIFS* t = traceurEdition();
-    if (creation != nullptr && t != nullptr && indiceEntree(t->fractales, creation->identifiant()) < 0) {
+    if (t != nullptr && t->fractales.nbFractales > 0) {
         const FractalesCollection& f = t->fractales;
-        pileCreation_ = p;
-        idCreation_ = creation->identifiant();
-        idApresCreation_ = f.identifiants[static_cast<std::size_t>(f.numFractale)];
+        const std::uint64_t courant = f.identifiants[static_cast<std::size_t>(f.numFractale)];
+        for (const auto& [id, q] : piles_)
+            if (q == p && id != courant) {
+                pileCreation_ = p;
+                idCreation_ = id;
+                idApresCreation_ = courant;
+            }
     }
     suivre();
 }

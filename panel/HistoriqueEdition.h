@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 #include <QObject>
@@ -44,8 +45,21 @@ public:
     // Ctrl+N's step: the new entry's stack starts with it.
     void creer(EtapeCreation* etape);
 
+    // Takes the entry id out of the library as one step, kept on the stack
+    // of the entry that is current afterwards, so that Ctrl+Z brings it back.
+    void retirer(std::uint64_t id, const std::string& nom);
+
     void annuler();
     void retablir();
+
+    // Set while a drag is a design gesture beyond the specified handles: its
+    // step then begins a document as the other edits do.
+    bool glisserCommenceDocument = false;
+
+signals:
+    // A step was done (pushed): commence, unless it is a specified handle
+    // drag, which alone makes no document.
+    void etapeFaite(bool commence);
 
 private:
     QUndoGroup groupe_;

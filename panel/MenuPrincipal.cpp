@@ -25,6 +25,7 @@ MenuPrincipal::MenuPrincipal(QWidget* parent) : QMenuBar(parent) {
     menuFichier = addMenu(QStringLiteral("&Fichier"));
     nouvelleFractale = action(menuFichier, "&Nouvelle fractale", {QKeySequence(Qt::CTRL | Qt::Key_N)});
     ouvrir = action(menuFichier, "&Ouvrir…", {QKeySequence(Qt::CTRL | Qt::Key_O)});
+    menuRecents = menuFichier->addMenu(QStringLiteral("Fichiers &récents"));
     menuFichier->addSeparator();
     enregistrer = action(menuFichier, "&Enregistrer", {QKeySequence(Qt::CTRL | Qt::Key_S)});
     enregistrerSous = action(menuFichier, "Enregistrer &sous…",
@@ -48,6 +49,7 @@ MenuPrincipal::MenuPrincipal(QWidget* parent) : QMenuBar(parent) {
     // field is typed into.
     supprimerTransfo = action(menuEdition, "&Supprimer la transformation choisie\tSuppr");
     supprimerTransfo->setEnabled(false);
+    renommer = action(menuEdition, "Reno&mmer la fractale…", {QKeySequence(Qt::Key_F2)});
 
     menuAffichage = addMenu(QStringLiteral("&Affichage"));
     // Ctrl+= too: on many layouts "+" needs Shift.
@@ -55,6 +57,8 @@ MenuPrincipal::MenuPrincipal(QWidget* parent) : QMenuBar(parent) {
                        {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
     zoomArriere = action(menuAffichage, "Zoom a&rrière", {QKeySequence(Qt::CTRL | Qt::Key_Minus)});
     vueOrigine = action(menuAffichage, "Vue d'&origine", {QKeySequence(Qt::Key_Home)});
+    menuAffichage->addSeparator();
+    bibliotheque = action(menuAffichage, "&Bibliothèque", {QKeySequence(Qt::CTRL | Qt::Key_B)});
 
     menuAide = addMenu(QStringLiteral("Ai&de"));
     raccourcis = action(menuAide, "&Raccourcis clavier");

@@ -16,6 +16,7 @@ public:
     QMenu* menuFichier;
     QAction* nouvelleFractale;         // Ctrl+N
     QAction* ouvrir;                   // Ctrl+O
+    QMenu* menuRecents;                // the last files opened or saved
     QAction* enregistrer;              // Ctrl+S
     QAction* enregistrerSous;          // Ctrl+Shift+S
     QAction* enregistrerFractaleSous;  // the current entry alone
@@ -28,11 +29,13 @@ public:
     QAction* transformations;  // Ctrl+T
     QAction* modeConception;   // Ctrl+D, checkable
     QAction* supprimerTransfo; // Suppr (by the key filter), in design mode
+    QAction* renommer;         // F2
 
     QMenu* menuAffichage;
     QAction* zoomAvant;    // Ctrl++
     QAction* zoomArriere;  // Ctrl+-
     QAction* vueOrigine;   // Home
+    QAction* bibliotheque; // Ctrl+B
 
     QMenu* menuAide;
     QAction* raccourcis;

@@ -120,9 +120,11 @@ TfrmQuilvane::TfrmQuilvane(QWidget* parent) : Forme(parent) {
 
     connect(menu->quitter, &QAction::triggered, this, &TfrmQuilvane::close);
     connect(menu->aPropos, &QAction::triggered, this, &TfrmQuilvane::cmdHeinClick);
+    // Editing first: it makes the history and the document that the file
+    // commands save.
+    connecterCommandesEdition(*this, *menu);
     connecterCommandesFichier(*this, *menu);
     connecterCommandesImage(*this, *menu);
-    connecterCommandesEdition(*this, *menu);
     connecterCommandesAffichage(*this, *menu);
     connecterCommandesConception(*this, *menu);
 }
@@ -232,5 +234,7 @@ void TfrmQuilvane::cmdHeinClick() {
 void TfrmQuilvane::FormCloseQuery(bool& peutFermer) {
     peutFermer = signaler("Quitter ? ", "Quilvane", BoutonsMessage::OkAnnuler) ==
                  ReponseMessage::Ok;
-    if (peutFermer && Form1 != nullptr) Form1->Close();
+    // The drawing window may still keep the program (unsaved changes the
+    // user chose to keep): the panel then stays too.
+    if (peutFermer && Form1 != nullptr) peutFermer = Form1->close();
 }

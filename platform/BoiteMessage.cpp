@@ -57,10 +57,37 @@ bool tropLong(const QString& texte) {
     return place.height() > ecranDisponible().height() * PART_ECRAN;
 }
 
+// A question whose buttons say what they do.
+ReponseMessage demander(const std::string& texte, const std::string& titre, BoutonsMessage boutons) {
+    QMessageBox boite(QMessageBox::NoIcon, QString::fromStdString(titre), QString::fromStdString(texte));
+    boite.setTextFormat(Qt::PlainText);
+    QPushButton* oui = nullptr;
+    QPushButton* non = nullptr;
+    QPushButton* annuler = nullptr;
+    if (boutons == BoutonsMessage::EnregistrerOuNon) {
+        oui = boite.addButton(QStringLiteral("Enregistrer"), QMessageBox::AcceptRole);
+        non = boite.addButton(QStringLiteral("Ne pas enregistrer"), QMessageBox::DestructiveRole);
+        annuler = boite.addButton(QStringLiteral("Annuler"), QMessageBox::RejectRole);
+        boite.setDefaultButton(oui);
+    } else {
+        oui = boite.addButton(QStringLiteral("Écraser"), QMessageBox::DestructiveRole);
+        annuler = boite.addButton(QStringLiteral("Annuler"), QMessageBox::RejectRole);
+        boite.setDefaultButton(annuler);
+    }
+    boite.setEscapeButton(annuler);
+    boite.setWindowModality(Qt::ApplicationModal);
+    boite.exec();
+    if (boite.clickedButton() == oui) return ReponseMessage::Ok;
+    if (non != nullptr && boite.clickedButton() == non) return ReponseMessage::NePasEnregistrer;
+    return ReponseMessage::Annuler;
+}
+
 }  // namespace
 
 ReponseMessage afficherMessage(const std::string& texte, const std::string& titre,
                                BoutonsMessage boutons) {
+    if (boutons == BoutonsMessage::EnregistrerOuNon || boutons == BoutonsMessage::EcraserAnnuler)
+        return demander(texte, titre, boutons);
     const QString t = QString::fromStdString(texte);
     if (tropLong(t)) return afficherLong(t, QString::fromStdString(titre), boutons);
     QMessageBox boite(QMessageBox::NoIcon, QString::fromStdString(titre), t,

@@ -21,6 +21,7 @@
 #include "fichiers/LecteurIFS.h"
 #include "model/Rapport.h"
 #include "panel/CommandesFichier.h"
+#include "panel/DocumentCourant.h"
 #include "panel/MenuPrincipal.h"
 #include "panel/TfrmQuilvane.h"
 #include "platform/Bouton.h"
@@ -181,30 +182,39 @@ void TestCommandesFichier::ouvrirUneImage() {
 }
 
 void TestCommandesFichier::enregistrerPuisRouvrir() {
-    // Nothing saved yet: Ctrl+S asks where.
+    // Nothing made or changed: nothing to save, and no dialog for it.
+    declencher(panneau->menu->enregistrer);
+    QVERIFY(dialogues.empty());
+    QCOMPARE(messages.size(), std::size_t{1});
+    QVERIFY(messages[0].texte.find("Rien à enregistrer") != std::string::npos);
+    messages.clear();
+
+    // A built-in edited: Ctrl+S asks where, and writes that entry alone.
+    t().fractales.ifs[3]->transfos[1].e = 0.125;
     reponseDialogue = {chemin("biblio.ifs")};
     declencher(panneau->menu->enregistrer);
     QCOMPARE(dialogues, std::vector<ModeDialogue>{ModeDialogue::Enregistrer});
     LectureIFS l = lireIFS(lire(chemin("biblio.ifs")).toStdString(), "biblio.ifs");
-    QCOMPARE(l.entrees.size(), std::size_t{14});
+    QCOMPARE(l.entrees.size(), std::size_t{1});
     QVERIFY(l.messages.empty());
+    QCOMPARE(l.entrees[0].nom, std::string("dragon"));
 
-    // An edit, then Ctrl+S again writes the same file without asking.
-    t().fractales.ifs[3]->transfos[1].e = 0.125;
+    // Another edit, then Ctrl+S again writes the same file without asking.
+    t().fractales.ifs[3]->transfos[1].e = 0.25;
     declencher(panneau->menu->enregistrer);
     QCOMPARE(dialogues.size(), std::size_t{1});
     l = lireIFS(lire(chemin("biblio.ifs")).toStdString(), "biblio.ifs");
-    QCOMPARE(l.entrees[3].nom, std::string("dragon"));
-    QCOMPARE(l.entrees[3].transfos[1].e, 0.125);
+    QCOMPARE(l.entrees[0].transfos[1].e, 0.25);
     QVERIFY(messages.empty());
 
     // A new session opening it gets dragon as edited, in place.
     fenetre->traceur.reset();
     fenetre->traceur = std::make_unique<TraceurIFS>();
+    documentCourant()->document = Document{};
     QVERIFY(ouvrirFichiers({chemin("biblio.ifs")}));
     QCOMPARE(t().fractales.nbFractales, 14);
-    QCOMPARE(t().fractales.ifs[3]->transfos[1].e, 0.125);
-    QCOMPARE(t().fractales.numFractale, 0);
+    QCOMPARE(t().fractales.ifs[3]->transfos[1].e, 0.25);
+    QCOMPARE(t().fractales.numFractale, 3);
     QCOMPARE(messages.size(), std::size_t{1});
     QVERIFY(messages[0].texte.find("« dragon » : remplace l'entrée du même nom") !=
             std::string::npos);
@@ -226,6 +236,8 @@ void TestCommandesFichier::enregistrerLaFractaleSeule() {
 void TestCommandesFichier::echecDEcritureLaisseLAncienFichier() {
     const QByteArray ancien = "; the old file\n";
     ecrire(chemin("ancien.ifs"), ancien);
+    // Every built-in edited: more to write than the limit below lets through.
+    for (auto& ifs : t().fractales.ifs) ifs->transfos[0].e += 0.5;
 
     // A file-size limit hit mid-write: writes past 1 kB fail (as root too).
     {

@@ -1,0 +1,145 @@
+#include "panel/DocumentCourant.h"
+
+// Sections: titles and changes, the question before losing changes, the
+// recent files.
+
+#include <QAction>
+#include <QFileInfo>
+#include <QMenu>
+#include <QSettings>
+#include <QUndoGroup>
+#include <QUndoStack>
+
+#include "app/TForm1.h"
+#include "model/Rapport.h"
+#include "panel/HistoriqueEdition.h"
+#include "panel/MenuPrincipal.h"
+#include "panel/TfrmQuilvane.h"
+
+namespace {
+
+const TraceurIFS* moteur() { return Form1 != nullptr ? Form1->traceur.get() : nullptr; }
+
+QSettings reglages() {
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quilvane"),
+                     QStringLiteral("Quilvane"));
+}
+
+const QString CLE_RECENTS = QStringLiteral("fichiersRecents");
+
+}  // namespace
+
+DocumentCourant* documentCourant() { return DocumentCourant::du(frmQuilvane); }
+
+DocumentCourant* DocumentCourant::du(const QObject* panneau) {
+    return panneau != nullptr ? panneau->findChild<DocumentCourant*>(QString(), Qt::FindDirectChildrenOnly)
+                              : nullptr;
+}
+
+DocumentCourant::DocumentCourant(TfrmQuilvane& panneau, MenuPrincipal& menu,
+                                 HistoriqueEdition& historique)
+    : QObject(&panneau) {
+    setObjectName(QStringLiteral("documentCourant"));
+    connect(&historique, &HistoriqueEdition::etapeFaite, this, [this](bool commence) {
+        if (commence) document.commencer();
+        rafraichirTitres();
+    });
+    // Undo and redo, on any entry: the "*" follows what a save would write.
+    QUndoGroup* groupe = &historique.groupe();
+    connect(groupe, &QUndoGroup::indexChanged, this, &DocumentCourant::rafraichirTitres);
+    connect(groupe, &QUndoGroup::activeStackChanged, this, &DocumentCourant::rafraichirTitres);
+
+    QMenu* recents = menu.menuRecents;
+    connect(recents, &QMenu::aboutToShow, this, [this, recents] { remplirRecents(recents); });
+    remplirRecents(recents);  // the shortcuts and tests see it filled
+}
+
+// --- titles and changes ------------------------------------------------------------
+
+void DocumentCourant::commencer() {
+    document.commencer();
+    rafraichirTitres();
+}
+
+bool DocumentCourant::modifie() const {
+    const TraceurIFS* t = moteur();
+    return t != nullptr && document.modifie(t->fractales);
+}
+
+void DocumentCourant::rafraichirTitres() {
+    QString titre = QStringLiteral("Quilvane");
+    if (document.existe())
+        titre = QString::fromStdString(document.nomAffiche()) +
+                (modifie() ? QStringLiteral("*") : QString()) + QStringLiteral(" — Quilvane");
+    auto* panneau = qobject_cast<QWidget*>(parent());
+    if (panneau != nullptr && panneau->windowTitle() != titre) panneau->setWindowTitle(titre);
+    if (Form1 != nullptr && Form1->windowTitle() != titre) Form1->setWindowTitle(titre);
+}
+
+// --- the question before losing changes ----------------------------------------------
+
+bool DocumentCourant::confirmerAbandon() {
+    if (!modifie()) return true;
+    const std::string nom = document.nomAffiche();
+    switch (signaler("Enregistrer les modifications de « " + nom + " » ?", "Quilvane",
+                     BoutonsMessage::EnregistrerOuNon)) {
+    case ReponseMessage::NePasEnregistrer: return true;
+    case ReponseMessage::Annuler: return false;
+    case ReponseMessage::Ok: break;
+    }
+    return enregistrer && enregistrer();
+}
+
+// --- the recent files ------------------------------------------------------------------
+
+QStringList DocumentCourant::recents() {
+    QStringList r = reglages().value(CLE_RECENTS).toStringList();
+    r.removeAll(QString());
+    return r.mid(0, RECENTS_MAX);
+}
+
+void DocumentCourant::retenirRecent(const QString& chemin) {
+    const QString absolu = QFileInfo(chemin).absoluteFilePath();
+    QStringList r = recents();
+    r.removeAll(absolu);
+    r.prepend(absolu);
+    reglages().setValue(CLE_RECENTS, r.mid(0, RECENTS_MAX));
+}
+
+void DocumentCourant::oublierRecents(bool seulementIntrouvables) {
+    QStringList r;
+    if (seulementIntrouvables)
+        for (const QString& f : recents())
+            if (QFileInfo(f).isFile()) r << f;
+    reglages().setValue(CLE_RECENTS, r);
+}
+
+void DocumentCourant::remplirRecents(QMenu* menu) {
+    menu->clear();
+    const QStringList r = recents();
+    int introuvables = 0;
+    for (int i = 0; i < r.size(); ++i) {
+        const QFileInfo info(r[i]);
+        // "&1 name.ifs": the digit as accelerator, the folder in the tooltip.
+        QString texte = info.fileName();
+        texte.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* a = menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(texte));
+        a->setToolTip(r[i]);
+        a->setStatusTip(r[i]);
+        a->setData(r[i]);
+        if (!info.isFile()) {
+            a->setEnabled(false);
+            a->setText(a->text() + QStringLiteral(" (introuvable)"));
+            ++introuvables;
+        }
+        connect(a, &QAction::triggered, this, [this, chemin = r[i]] { emit ouvrirRecent(chemin); });
+    }
+    if (r.isEmpty()) menu->addAction(QStringLiteral("(aucun)"))->setEnabled(false);
+    menu->addSeparator();
+    QAction* retirer = menu->addAction(QStringLiteral("Retirer les fichiers introuvables"));
+    retirer->setEnabled(introuvables > 0);
+    connect(retirer, &QAction::triggered, this, [] { oublierRecents(true); });
+    QAction* vider = menu->addAction(QStringLiteral("Vider la liste"));
+    vider->setEnabled(!r.isEmpty());
+    connect(vider, &QAction::triggered, this, [] { oublierRecents(false); });
+}

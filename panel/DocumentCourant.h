@@ -1,0 +1,62 @@
+#pragma once
+
+#include <functional>
+
+#include <QObject>
+#include <QStringList>
+
+#include "document/Document.h"
+
+class HistoriqueEdition;
+class MenuPrincipal;
+class QMenu;
+class TfrmQuilvane;
+class TraceurIFS;
+
+// The session's document as the windows show it: both titles ("NAME.ifs* —
+// Quilvane" while it has unsaved changes), the question before anything
+// would drop those changes (quitting by any path, opening another file),
+// the recent files. A session that makes no document keeps the specified
+// captions and quits at once.
+class DocumentCourant : public QObject {
+    Q_OBJECT
+public:
+    DocumentCourant(TfrmQuilvane& panneau, MenuPrincipal& menu, HistoriqueEdition& historique);
+
+    Document document;
+
+    // The first action that makes a document: from then on the titles show it.
+    void commencer();
+    // Sets both windows' titles from the document.
+    void rafraichirTitres();
+    // The document has changes no save holds yet.
+    bool modifie() const;
+
+    // Before the changes would be lost: none, or the user answered "Ne pas
+    // enregistrer", or "Enregistrer" and the save succeeded: true. "Annuler",
+    // a closed box or a failed save: false, and nothing changed.
+    bool confirmerAbandon();
+    // How "Enregistrer" saves (the dialog when the document has no file
+    // yet); installed by the file commands.
+    std::function<bool()> enregistrer;
+
+    // The recent files, newest first (at most RECENTS_MAX), kept between
+    // sessions; chemin goes first.
+    static constexpr int RECENTS_MAX = 8;
+    static QStringList recents();
+    static void retenirRecent(const QString& chemin);
+    static void oublierRecents(bool seulementIntrouvables);
+
+    // The panel's one, or null (no panel yet).
+    static DocumentCourant* du(const QObject* panneau);
+
+signals:
+    // A recent file picked in the menu.
+    void ouvrirRecent(const QString& chemin);
+
+private:
+    void remplirRecents(QMenu* menu);
+};
+
+// The session's document, or null before the panel exists.
+DocumentCourant* documentCourant();
