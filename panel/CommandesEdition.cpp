@@ -1,12 +1,14 @@
 #include "panel/Commandes.h"
 
 // Sections: the history and its menu actions, the document, the drag's
-// hooks, the Transformations window, a new fractal, renaming.
+// hooks, the Transformations window, a new fractal, the library window,
+// renaming.
 
 #include <string>
 #include <vector>
 
 #include <QAction>
+#include <QLineEdit>
 #include <QPointer>
 #include <QVariant>
 #include <QUndoGroup>
@@ -15,6 +17,7 @@
 #include "engine/TraceurIFS.h"
 #include "panel/DocumentCourant.h"
 #include "panel/EtapesEdition.h"
+#include "panel/FenetreBibliotheque.h"
 #include "panel/FenetreTransformations.h"
 #include "panel/HistoriqueEdition.h"
 #include "panel/MenuPrincipal.h"
@@ -125,6 +128,22 @@ void connecterCommandesEdition(TfrmQuilvane& panneau, MenuPrincipal& menu) {
         const FractalesCollection& f = t->fractales;
         historique->creer(new EtapeCreation(DEPART, nomNouvelle(f), FENETRE_DEPART,
                                             f.identifiants[static_cast<std::size_t>(f.numFractale)]));
+    });
+
+    // --- the library window -----------------------------------------------------------
+    QObject::connect(menu.bibliotheque, &QAction::triggered, historique, [p, historique] {
+        auto* fenetre = p->findChild<FenetreBibliotheque*>();
+        if (fenetre == nullptr) {
+            fenetre = new FenetreBibliotheque(*historique, *p);
+            // Below the panel, its left edge aligned with the panel's.
+            const QRect cadre = p->frameGeometry();
+            fenetre->move(cadre.left(), cadre.bottom() + 12);
+        }
+        fenetre->show();
+        fenetre->raise();
+        fenetre->activateWindow();
+        fenetre->recherche->setFocus();
+        fenetre->recherche->selectAll();
     });
 
     // --- renaming ----------------------------------------------------------------------

@@ -74,6 +74,7 @@ void DocumentCourant::rafraichirTitres() {
     auto* panneau = qobject_cast<QWidget*>(parent());
     if (panneau != nullptr && panneau->windowTitle() != titre) panneau->setWindowTitle(titre);
     if (Form1 != nullptr && Form1->windowTitle() != titre) Form1->setWindowTitle(titre);
+    emit changement();
 }
 
 // --- the question before losing changes ----------------------------------------------

@@ -53,6 +53,9 @@ public:
 signals:
     // A recent file picked in the menu.
     void ouvrirRecent(const QString& chemin);
+    // The library or its document may have changed (an edit, undo, a file
+    // opened or saved): the windows that list it read it again.
+    void changement();
 
 private:
     void remplirRecents(QMenu* menu);

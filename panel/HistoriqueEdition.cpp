@@ -5,6 +5,7 @@
 #include <QUndoStack>
 
 #include "engine/TraceurIFS.h"
+#include "model/Rapport.h"
 #include "panel/EtapesEdition.h"
 
 HistoriqueEdition::HistoriqueEdition(QObject* parent) : QObject(parent), groupe_(this) {
@@ -71,19 +72,36 @@ void HistoriqueEdition::pousser(QUndoCommand* etape) {
     emit etapeFaite(true);
 }
 
-void HistoriqueEdition::retirer(std::uint64_t id, const std::string& nom) {
+void HistoriqueEdition::retirer(const std::vector<std::pair<std::uint64_t, std::string>>& entrees) {
     TraceurIFS* t = traceurEdition();
-    if (t == nullptr) return;
+    if (t == nullptr || entrees.empty()) return;
     const FractalesCollection& f = t->fractales;
-    const int i = indiceEntree(f, id);
-    if (i < 0 || f.nbFractales <= 1) return;
-    // The entry current once this one is gone.
+    std::unordered_set<std::uint64_t> partants;
+    for (const auto& e : entrees)
+        if (indiceEntree(f, e.first) >= 0) partants.insert(e.first);
+    if (partants.empty()) return;
+    if (static_cast<int>(partants.size()) >= f.nbFractales) {
+        signaler("La bibliothèque garde au moins une fractale : la dernière n'est pas supprimée.",
+                 "Supprimer");
+        return;
+    }
+    // The entry current once they are gone: the current one, or the first
+    // that stays after it, or else before it.
+    auto reste = [&](int i) { return partants.count(f.identifiants[static_cast<std::size_t>(i)]) == 0; };
     int j = f.numFractale;
-    if (i == j) j = i + 1 < f.nbFractales ? i + 1 : i - 1;
+    while (j < f.nbFractales && !reste(j)) ++j;
+    if (j >= f.nbFractales)
+        for (j = f.numFractale; j >= 0 && !reste(j); --j) {}
     const std::uint64_t apres = f.identifiants[static_cast<std::size_t>(j)];
     pileCreation_ = nullptr;
+    QUndoStack* p = pile(apres);
     occupe_ = true;
-    pile(apres)->push(new EtapeRetrait(id, nom));
+    p->beginMacro(partants.size() == 1
+                      ? QStringLiteral("la suppression de « %1 »").arg(QString::fromStdString(entrees.front().second))
+                      : QStringLiteral("la suppression de %1 fractales").arg(partants.size()));
+    for (const auto& [id, nom] : entrees)
+        if (partants.count(id)) p->push(new EtapeRetrait(id, nom));
+    p->endMacro();
     occupe_ = false;
     suivre();
     emit etapeFaite(true);

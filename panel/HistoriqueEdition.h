@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QObject>
@@ -45,9 +46,10 @@ public:
     // Ctrl+N's step: the new entry's stack starts with it.
     void creer(EtapeCreation* etape);
 
-    // Takes the entry id out of the library as one step, kept on the stack
-    // of the entry that is current afterwards, so that Ctrl+Z brings it back.
-    void retirer(std::uint64_t id, const std::string& nom);
+    // Takes the entries (identifier, name) out of the library as one step
+    // (never the last entry), kept on the stack of the entry that is current
+    // afterwards, so that Ctrl+Z brings them all back.
+    void retirer(const std::vector<std::pair<std::uint64_t, std::string>>& entrees);
 
     void annuler();
     void retablir();

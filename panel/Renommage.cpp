@@ -32,6 +32,10 @@ std::optional<QString> dialogueNom(const QString& actuel) {
 
 DemandeNom definirDemandeNom(DemandeNom d) { return std::exchange(demandeNom(), std::move(d)); }
 
+std::optional<QString> demanderNom(const QString& actuel) {
+    return demandeNom() ? demandeNom()(actuel) : dialogueNom(actuel);
+}
+
 bool renommerFractale(HistoriqueEdition& historique, std::uint64_t id, const QString& nom) {
     TraceurIFS* t = traceurEdition();
     if (t == nullptr) return false;
@@ -56,6 +60,6 @@ void renommerCourante(HistoriqueEdition& historique) {
     const FractalesCollection& f = t->fractales;
     const std::uint64_t id = f.identifiants[static_cast<std::size_t>(f.numFractale)];
     const QString actuel = QString::fromStdString(f.nomCourant());
-    const std::optional<QString> nom = demandeNom() ? demandeNom()(actuel) : dialogueNom(actuel);
+    const std::optional<QString> nom = demanderNom(actuel);
     if (nom) renommerFractale(historique, id, *nom);
 }

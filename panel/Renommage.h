@@ -15,6 +15,7 @@ class HistoriqueEdition;
 // Tests replace the dialog with a hook that answers at once.
 using DemandeNom = std::function<std::optional<QString>(const QString& actuel)>;
 DemandeNom definirDemandeNom(DemandeNom d);
+std::optional<QString> demanderNom(const QString& actuel);
 
 // Renames the entry id to nom (trimmed) as one undo step; a refused name
 // gets a message and changes nothing. True when the entry has that name now.
