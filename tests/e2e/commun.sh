@@ -165,9 +165,10 @@ verifier_journal() {
 
 # --- windows and geometry ----------------------------------------------------------
 
-# Visible windows titled exactly "Quilvane", one id a line.
+# Visible windows titled "Quilvane" or "NAME — Quilvane" (a document open),
+# one id a line.
 fenetres_quilvane() {
-  xdotool search --onlyvisible --name '^Quilvane$' 2>/dev/null
+  xdotool search --onlyvisible --name '(^| — )Quilvane$' 2>/dev/null
 }
 
 # geometrie ID: the client area in screen coordinates, "x y w h".

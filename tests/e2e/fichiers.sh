@@ -110,11 +110,13 @@ statut=$(attendre_fin 30) || echec "the program still runs 30 s after OK"
 [ "$statut" -eq 0 ] || echec "the program ended with status $statut"
 verifier_journal
 
-annoncer "a new process opens autre.ifs: the whole library, quatre last, as edited"
+annoncer "a new process opens autre.ifs: quatre alone, as edited"
 mv "$E2E_SHOTS/quilvane-stderr.log" "$E2E_SHOTS/quilvane-stderr-1.log"
 rm -f "$E2E_TMP/quilvane.pid" "$E2E_TMP/quilvane.statut"
 lancer_quilvane autre.ifs
 sleep 1
+# Drawn again from a cleared surface: '>' (to crystal) then '<'.
+cliquer_panneau 113 13
 cliquer_panneau 8 13
 sleep 3
 attendre 60 edite_dessine rouvert || echec "the reopened entry is not the edited one: $n white points, $loin where the triangle had none"
