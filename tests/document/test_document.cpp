@@ -145,6 +145,19 @@ TEST(Document, SansTitreEtSeulementCeQueLUtilisateurAFait) {
     EXPECT_FALSE(s.d.modifie(s.c));
 }
 
+TEST(Document, RouvrirLeMemeFichierRechargeSurPlace) {
+    Session s;
+    s.ouvrir("/t/a.ifs", FICHIER_A);
+    s.deplacer("alpha", 7);
+    const std::string texte = s.enregistrer();
+    const int n = s.c.nbFractales;
+    for (int k = 0; k < 3; ++k) {
+        s.ouvrir("/t/a.ifs", texte);
+        EXPECT_EQ(s.c.nbFractales, n);
+        EXPECT_EQ(s.enregistrer(), texte);
+    }
+}
+
 TEST(Document, ChangeSurDisque) {
     Session s;
     s.ouvrir("/t/b.ifs", FICHIER_B);
