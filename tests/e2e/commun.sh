@@ -20,6 +20,8 @@ E2E_TMP=$(mktemp -d)
 export XDG_RUNTIME_DIR="$E2E_TMP/run"
 mkdir -m 0700 "$XDG_RUNTIME_DIR"
 export HOME="${HOME:-$E2E_TMP}"
+# The program's settings (its recent files) stay with the scenario.
+export XDG_CONFIG_HOME="$E2E_TMP/config"
 XVFB_PID=""
 OPENBOX_PID=""
 QUILVANE_PID=""
