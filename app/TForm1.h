@@ -93,9 +93,6 @@ public:
     void zoomerAuCentre(int crans);
     void deplacerVue(double dx, double dy);
     void revenirVueOrigine();
-    // A short note over the window that goes away by itself, never blocking
-    // the loop (a limit of the view, a save done).
-    void montrerNote(const QString& texte);
     // The note shown at a limit of the view (hidden after DUREE_NOTE_MS),
     // made at its first use.
     QLabel* noteVue = nullptr;

@@ -51,12 +51,18 @@ void brancherSouris(HistoriqueEdition* historique) {
     auto debut = Form1->surDebutSaisie;
     Form1->surDebutSaisie = [debut, h] {
         if (debut) debut();
-        if (h) h->debutGlisser();
+        if (h) {
+            h->glisserCommenceDocument = false;  // a specified handle: no document by itself
+            h->debutGlisser();
+        }
     };
     auto geste = Form1->surDebutGeste;
     Form1->surDebutGeste = [geste, h](const QString& texte) {
         if (geste) geste(texte);
-        if (h) h->debutGlisser(texte);
+        if (h) {
+            h->glisserCommenceDocument = true;  // design mode: beyond the specified controls
+            h->debutGlisser(texte);
+        }
     };
     auto fin = Form1->surFinSaisie;
     Form1->surFinSaisie = [fin, h] {
