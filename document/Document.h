@@ -16,7 +16,7 @@
 class Document {
 public:
     // A document exists once the user made one (opened a file, made or
-    // edited an entry beyond the specified controls, saved). Before that the
+    // edited an entry beyond the panel's own controls, saved). Before that the
     // program behaves as if there were none: no title, no question on quit.
     bool existe() const { return existe_; }
     void commencer() { existe_ = true; }

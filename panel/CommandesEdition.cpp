@@ -52,7 +52,7 @@ void brancherSouris(HistoriqueEdition* historique) {
     Form1->surDebutSaisie = [debut, h] {
         if (debut) debut();
         if (h) {
-            h->glisserCommenceDocument = false;  // a specified handle: no document by itself
+            h->glisserCommenceDocument = false;  // the panel's own handle: no document by itself
             h->debutGlisser();
         }
     };
@@ -60,7 +60,7 @@ void brancherSouris(HistoriqueEdition* historique) {
     Form1->surDebutGeste = [geste, h](const QString& texte) {
         if (geste) geste(texte);
         if (h) {
-            h->glisserCommenceDocument = true;  // design mode: beyond the specified controls
+            h->glisserCommenceDocument = true;  // design mode: beyond the panel's own controls
             h->debutGlisser(texte);
         }
     };

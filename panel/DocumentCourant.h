@@ -16,7 +16,7 @@ class TraceurIFS;
 // The session's document as the windows show it: both titles ("NAME.ifs* —
 // Quilvane" while it has unsaved changes), the question before anything
 // would drop those changes (quitting by any path, opening another file),
-// the recent files. A session that makes no document keeps the specified
+// the recent files. A session that makes no document keeps the original
 // captions and quits at once.
 class DocumentCourant : public QObject {
     Q_OBJECT

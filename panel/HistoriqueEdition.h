@@ -54,12 +54,12 @@ public:
     void annuler();
     void retablir();
 
-    // Set while a drag is a design gesture beyond the specified handles: its
+    // Set while a drag is a design gesture beyond the panel's own handles: its
     // step then begins a document as the other edits do.
     bool glisserCommenceDocument = false;
 
 signals:
-    // A step was done (pushed): commence, unless it is a specified handle
+    // A step was done (pushed): commence, unless it is one of the panel's own handles
     // drag, which alone makes no document.
     void etapeFaite(bool commence);
 

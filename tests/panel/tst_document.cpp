@@ -147,7 +147,7 @@ private slots:
     }
 
     void sansDocumentRienNeChange() {
-        // A specified handle drag alone makes no document: the close box quits at once.
+        // A handle drag of the panel's editor alone makes no document: the close box quits at once.
         historique().debutGlisser();
         t().ifsCourant().transfos[0].e += 1;
         historique().finGlisser();
