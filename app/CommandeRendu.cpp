@@ -136,6 +136,16 @@ struct Demande {
 constexpr double POINTS_MAX = 1e15;
 constexpr int THREADS_MAX = 256;
 
+// What a value of --window looks like, finite or not ("-inf", "nan"): taken
+// as a value, so that the message names it instead of an unknown option.
+bool ressembleANombre(const QString& texte) {
+    const std::string s = texte.trimmed().toStdString();
+    double v = 0;
+    const auto [fin, erreur] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return !s.empty() && fin == s.data() + s.size() &&
+           (erreur == std::errc() || erreur == std::errc::result_out_of_range);
+}
+
 // "--window a b c d" takes four values, which the parser cannot: they are
 // joined into one first, and negative ones are not taken for options.
 QStringList joindreFenetre(int argc, char** argv) {
@@ -145,7 +155,7 @@ QStringList joindreFenetre(int argc, char** argv) {
         const QString a = cheminDepuisOctets(argv[i]);
         if (a == QStringLiteral("--window")) {
             QStringList valeurs;
-            while (valeurs.size() < 4 && i + 1 < argc && nombre(QString::fromLocal8Bit(argv[i + 1])))
+            while (valeurs.size() < 4 && i + 1 < argc && ressembleANombre(QString::fromLocal8Bit(argv[i + 1])))
                 valeurs << QString::fromLocal8Bit(argv[++i]);
             r << (valeurs.isEmpty() ? a : QStringLiteral("--window=") + valeurs.join(QLatin1Char(' ')));
         } else {
@@ -235,6 +245,11 @@ QString lireArguments(int argc, char** argv, Demande& d) {
             p.value(fenetre).split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
         std::optional<double> x[4];
         for (int i = 0; i < 4 && v.size() == 4; ++i) x[i] = nombre(v[i]);
+        for (int i = 0; i < 4 && v.size() == 4; ++i)
+            if (!x[i])
+                return QStringLiteral("fenêtre invalide « %1 » : « %2 » n'est pas un nombre fini "
+                                      "(attendu xmin xmax ymin ymax)")
+                    .arg(p.value(fenetre), v[i]);
         if (v.size() != 4 || !x[0] || !x[1] || !x[2] || !x[3] || !(*x[0] < *x[1]) || !(*x[2] < *x[3]))
             return QStringLiteral("fenêtre invalide « %1 » : attendu xmin xmax ymin ymax, "
                                   "avec xmin < xmax et ymin < ymax")
@@ -348,14 +363,24 @@ bool trouverFractale(const Demande& d, Fractale& f, QString& erreur, bool silenc
     if (!lireTexteIFS(chemin, texte, raison)) return erreur = QStringLiteral("impossible de lire « %1 » : %2").arg(cheminAffiche(chemin), raison), false;
     const std::string nomFichier = cheminAffiche(QFileInfo(chemin).fileName()).toStdString();
     const LectureIFS l = lireIFS(texte, nomFichier);
-    if (!silencieux)
-        for (const std::string& message : l.messages)
-            ecrireTerminal(stderr, QStringLiteral("quilvane render : %1\n").arg(QString::fromStdString(message)));
+    const QString voulu = png ? QString() : m.captured(2);
+    // An entry rendered alone: only the messages about it (its own reason
+    // to be skipped included); the whole file's otherwise.
+    QString raisonIgnoree;
+    for (std::size_t i = 0; i < l.messages.size(); ++i) {
+        const bool sienne = voulu.isEmpty() || cleDeNom(l.sujets[i]) == cleDeNom(voulu.toStdString());
+        const QString message = QString::fromStdString(l.messages[i]);
+        if (!voulu.isEmpty() && sienne && l.messages[i].ends_with("entrée ignorée"))
+            raisonIgnoree = message;
+        else if (sienne && !silencieux)
+            ecrireTerminal(stderr, QStringLiteral("quilvane render : %1\n").arg(message));
+    }
+    if (l.entrees.empty() && !raisonIgnoree.isEmpty()) return erreur = raisonIgnoree, false;
     if (l.entrees.empty())
         return erreur = QStringLiteral("« %1 » ne contient aucune fractale lisible").arg(cheminAffiche(chemin)), false;
 
-    const QString voulu = png ? QString() : m.captured(2);
     const EntreeIFS* entree = voulu.isEmpty() ? &l.entrees.front() : entreeNommee(l.entrees, voulu, chemin, erreur);
+    if (entree == nullptr && !raisonIgnoree.isEmpty()) return erreur = raisonIgnoree, false;
     if (entree == nullptr) return false;
     f.nom = entree->nom;
     f.transfos = entree->transfos;

@@ -11,6 +11,12 @@ bool memeFenetre(const Fenetre& u, const Fenetre& v) {
     return u.xmin == v.xmin && u.xmax == v.xmax && u.ymin == v.ymin && u.ymax == v.ymax;
 }
 
+std::unique_ptr<Transformations> ensemble(const EntreeIFS& e) {
+    auto t = std::make_unique<Transformations>(e.transfos);
+    t->transfos3D = e.transfos3D;
+    return t;
+}
+
 }  // namespace
 
 BilanChargement chargerEntrees(FractalesCollection& c, const std::vector<EntreeIFS>& entrees,
@@ -37,9 +43,10 @@ BilanChargement chargerEntrees(FractalesCollection& c, const std::vector<EntreeI
             // shown: an unsaved window is no difference.
             const bool identique =
                 memesBits(c.ifs[j]->transfos, e.transfos) &&
+                memesBits(c.ifs[j]->transfos3D, e.transfos3D) &&
                 (!e.fenetreConnue || memeFenetre(c.fenetres[j], e.fenetre));
             if (!identique) {
-                c.remplacer(j, std::make_unique<Transformations>(e.transfos), fenetre);
+                c.remplacer(j, ensemble(e), fenetre);
                 ++bilan.remplacees;
                 bilan.messages.push_back(std::string(nomFichier) + ", ligne " +
                                          std::to_string(e.ligne) + ", entrée « " + e.nom +
@@ -52,7 +59,7 @@ BilanChargement chargerEntrees(FractalesCollection& c, const std::vector<EntreeI
             ++bilan.nonChargees;
             continue;
         }
-        c.ajouter(std::make_unique<Transformations>(e.transfos), e.nom, fenetre.xmin, fenetre.xmax, fenetre.ymin,
+        c.ajouter(ensemble(e), e.nom, fenetre.xmin, fenetre.xmax, fenetre.ymin,
                   fenetre.ymax);
         ++bilan.ajoutees;
         index.emplace(cleDeNom(e.nom), c.nbFractales - 1);
@@ -72,6 +79,7 @@ EntreeIFS entreeDe(const FractalesCollection& c, int i) {
     e.nom = c.noms[i];
     e.transfos = c.ifs[i]->transfos;
     e.commentaire = c.commentaires[static_cast<std::size_t>(i)];
+    e.transfos3D = c.ifs[i]->transfos3D;
     e.fenetreConnue = !c.fenetres[i].aCadrer();
     if (e.fenetreConnue) e.fenetre = c.fenetres[i];
     return e;

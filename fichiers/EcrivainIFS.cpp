@@ -4,23 +4,44 @@
 #include <string_view>
 
 #include "fichiers/FormatIFS.h"
+#include "model/FractalesCollection.h"
 #include "model/TexteExact.h"
 
 namespace {
 
-// A name the reader takes as it is: forbidden bytes become '_', an empty
-// name becomes "sans-nom", at most LETTRES_NOM_MAX letters.
+bool estBlanc(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
+
+// A name as the reader takes it back: blanks and punctuation as they are,
+// but '{', ';' and control bytes (line breaks, Ctrl+Z) become '_', as
+// does a first ',' or '}', blanks at
+// either end go (the reader trims them), at most LETTRES_NOM_MAX letters,
+// and an empty name becomes "sans-nom".
 std::string nomEcrit(const std::string& nom) {
     std::string r;
     std::size_t lettres = 0;
     for (char c : nom) {
         const bool suite = (static_cast<unsigned char>(c) & 0xC0) == 0x80;
         if (!suite && ++lettres > LETTRES_NOM_MAX) break;
-        const bool interdit = c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' ||
-                              c == '\v' || c == '(' || c == '{' || c == ';';
+        const bool interdit =
+            (static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == '{' || c == ';';
         r += interdit ? '_' : c;
     }
-    return r.empty() ? "sans-nom" : r;
+    std::size_t debut = 0, fin = r.size();
+    while (debut < fin && estBlanc(r[debut])) ++debut;
+    while (fin > debut && estBlanc(r[fin - 1])) --fin;
+    r = r.substr(debut, fin - debut);
+    if (r.empty()) return "sans-nom";
+    // Before a name the reader skips commas, and a '}' would close nothing.
+    if (r.front() == ',' || r.front() == '}') r.front() = '_';
+    return r;
+}
+
+// True when the name ends with what the reader takes for the entry's kind.
+bool finitParGenre(const std::string& nom) {
+    const std::size_t o = nom.rfind('(');
+    if (o == std::string::npos) return false;
+    const std::string genre = cleDeNom(nom.substr(o));
+    return genre == "(3d)" || genre == "(2d)";
 }
 
 // The comment block before an entry, a line each; a line that does not
@@ -58,7 +79,12 @@ std::string ecrireIFS(const std::vector<EntreeIFS>& entrees) {
     for (const EntreeIFS& e : entrees) {
         s += '\n';
         ecrireCommentaire(s, e.commentaire);
-        s += nomEcrit(e.nom);
+        const std::string nom = nomEcrit(e.nom);
+        s += nom;
+        // The kind: always for an entry in space; for a planar one only when
+        // its name would otherwise read as a kind ("cube(3D)" stays a name).
+        if (!e.transfos3D.empty()) s += "(3D)";
+        else if (finitParGenre(nom)) s += " (2D)";
         s += " {\n";
         if (e.fenetreConnue) {
             s += "  ; ";
@@ -69,13 +95,24 @@ std::string ecrireIFS(const std::vector<EntreeIFS>& entrees) {
             }
             s += '\n';
         }
-        for (const Transfo& t : e.transfos) {
-            s += ' ';
-            for (double v : {t.a, t.b, t.c, t.d, t.e, t.f, t.p}) {
+        if (!e.transfos3D.empty()) {
+            for (const Transfo3D& t : e.transfos3D) {
                 s += ' ';
-                s += texteExact(v);
+                for (int i = 0; i < NB_COEFFICIENTS_3D; ++i) {
+                    s += ' ';
+                    s += texteExact(coefficient(t, i));
+                }
+                s += '\n';
             }
-            s += '\n';
+        } else {
+            for (const Transfo& t : e.transfos) {
+                s += ' ';
+                for (double v : {t.a, t.b, t.c, t.d, t.e, t.f, t.p}) {
+                    s += ' ';
+                    s += texteExact(v);
+                }
+                s += '\n';
+            }
         }
         s += "}\n";
     }

@@ -5,9 +5,14 @@
 
 // What the reader and the writer of IFS text agree on.
 
-// Seven numbers per planar map: a b c d e f p.
+// Seven numbers per planar map: a b c d e f p; six in files with no weights.
 constexpr std::size_t NOMBRES_PAR_TRANSFO = 7;
-// A name has 1 to 40 letters, with no blank, '(', '{' or ';'.
+// Thirteen per map of space (a 3x3 matrix by rows, a translation, p); twelve
+// with no weight.
+constexpr std::size_t NOMBRES_PAR_TRANSFO_3D = 13;
+// A name is all a header line holds before '{', blanks trimmed at both ends:
+// 1 to 40 letters, with no '{', ';' or line break. A last "(3D)" or "(2D)"
+// is the entry's kind, not part of its name.
 constexpr std::size_t LETTRES_NOM_MAX = 40;
 // More maps than this is no drawable IFS (and a contour tracing of m maps
 // costs m^precision polygons).

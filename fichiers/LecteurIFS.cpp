@@ -87,6 +87,7 @@ struct EntreeEnCours {
     std::string erreur;              // first fault: the entry is skipped
     std::vector<std::string> changements;
     bool fenetreIllisible = false;
+    std::string nomLu;  // as the file writes it, before any change
 };
 
 // --- weights ------------------------------------------------------------------------
@@ -96,6 +97,14 @@ struct EntreeEnCours {
 // bit for bit; the frame step's choice only skews by as much.
 constexpr double TOLERANCE_SOMME = 0.01;
 
+// A computed value in a message: 15 significant digits, so that a sum of
+// weights shows as the author wrote them (0.98, not 0.9800000000000001).
+std::string texteArrondi(double v) {
+    char tampon[32];
+    const auto r = std::to_chars(tampon, tampon + sizeof tampon, v, std::chars_format::general, 15);
+    return std::string(tampon, r.ptr);
+}
+
 // The sum of finite non-negative weights; where it overflows (three
 // weights of 1e308), also as plusGrand × the sum of the weights divided by
 // the largest, which cannot.
@@ -104,53 +113,58 @@ struct Somme {
     double valeur() const { return std::isfinite(directe) ? directe : plusGrand * fractions; }
 };
 
-Somme sommer(const std::vector<Transfo>& ts) {
+Somme sommer(const std::vector<double*>& poids) {
     Somme r;
-    for (const Transfo& t : ts) {
-        r.directe += t.p;
-        r.plusGrand = std::max(r.plusGrand, t.p);
+    for (const double* p : poids) {
+        r.directe += *p;
+        r.plusGrand = std::max(r.plusGrand, *p);
     }
     if (r.plusGrand > 0)
-        for (const Transfo& t : ts) r.fractions += t.p / r.plusGrand;
+        for (const double* p : poids) r.fractions += *p / r.plusGrand;
     return r;
 }
 
-void ramenerA1(std::vector<Transfo>& ts, const Somme& s) {
-    for (Transfo& t : ts) t.p = std::isfinite(s.directe) ? t.p / s.directe : t.p / s.plusGrand / s.fractions;
+void ramenerA1(const std::vector<double*>& poids, const Somme& s) {
+    for (double* p : poids) *p = std::isfinite(s.directe) ? *p / s.directe : *p / s.plusGrand / s.fractions;
 }
 
-// Negative weights count as zero; when none is left positive, the weights
-// follow each map's area (|det|, with a floor so that a flat map is still
-// drawn); a sum away from 1 is scaled to 1. Says what it changed.
-void normaliserPoids(std::vector<Transfo>& ts, std::vector<std::string>& changements) {
+// Negative weights count as zero; when none is left positive, or the file
+// gives none (absents), the weights follow each map's area or volume
+// (|det|, with a floor so that a flat map is still drawn), as the programs
+// that write rows with no weight do; a sum away from 1 is scaled to 1. Says
+// what it changed, except for weights the file does not have.
+void normaliserPoids(std::vector<double*> poids, const std::vector<double>& dets, bool absents,
+                     std::vector<std::string>& changements) {
     int negatifs = 0;
-    for (Transfo& t : ts)
-        if (t.p < 0) {
-            t.p = 0;
+    for (double* p : poids)
+        if (*p < 0) {
+            *p = 0;
             ++negatifs;
         }
     if (negatifs > 0)
         changements.push_back(std::to_string(negatifs) +
                               (negatifs == 1 ? " poids négatif compté nul"
                                              : " poids négatifs comptés nuls"));
-    const Somme somme = sommer(ts);
-    if (!(somme.plusGrand > 0)) {
-        for (Transfo& t : ts) {
-            t.p = std::max(std::abs(t.a * t.d - t.b * t.c), 0.01);
-            if (!std::isfinite(t.p)) t.p = 1;
+    const Somme somme = sommer(poids);
+    if (absents || !(somme.plusGrand > 0)) {
+        for (std::size_t i = 0; i < poids.size(); ++i) {
+            double& p = *poids[i];
+            p = std::max(std::abs(dets[i]), 0.01);
+            if (!std::isfinite(p)) p = 1;
         }
-        ramenerA1(ts, sommer(ts));
-        changements.push_back("aucun poids positif : poids calculés selon l'aire de chaque "
-                              "transformation");
+        ramenerA1(poids, sommer(poids));
+        if (!absents)
+            changements.push_back("aucun poids positif : poids calculés selon l'aire de chaque "
+                                  "transformation");
         return;
     }
     const double lue = somme.valeur();
     if (!(std::abs(lue - 1) <= TOLERANCE_SOMME)) {
-        ramenerA1(ts, somme);
+        ramenerA1(poids, somme);
         changements.push_back("poids ramenés à une somme de 1 (somme lue : " +
-                              (std::isfinite(lue) ? texteExact(lue)
-                                                  : texteExact(somme.fractions) + " × " +
-                                                        texteExact(somme.plusGrand)) +
+                              (std::isfinite(lue) ? texteArrondi(lue)
+                                                  : texteArrondi(somme.fractions) + " × " +
+                                                        texteArrondi(somme.plusGrand)) +
                               ")");
     }
 }
@@ -165,6 +179,7 @@ public:
     LectureIFS lire() {
         // A UTF-8 byte-order mark is no part of the first name.
         if (texte_.substr(0, 3) == "\xEF\xBB\xBF") texte_.remove_prefix(3);
+        couperAFinDOS();
         std::size_t debut = 0;
         while (debut <= texte_.size()) {
             const std::size_t fin = std::min(texte_.find('\n', debut), texte_.size());
@@ -176,9 +191,9 @@ public:
             enCours_->changements.push_back("« } » manquant à la fin du fichier");
             terminer();
         }
+        if (!apresFin_.empty()) dire(apresFin_, "");
         if (resultat_.entrees.empty())
-            resultat_.messages.push_back(std::string(fichier_) +
-                                         " : aucune entrée lisible, rien n'est chargé");
+            dire(std::string(fichier_) + " : aucune entrée lisible, rien n'est chargé", "");
         return std::move(resultat_);
     }
 
@@ -213,6 +228,30 @@ private:
         commentaireEnAttente_.clear();
         while (!c.empty() && c.back() == '\n') c.pop_back();
         return c;
+    }
+
+    std::string apresFin_;  // what follows a DOS end-of-file mark
+
+    void dire(std::string message, std::string sujet) {
+        resultat_.messages.push_back(std::move(message));
+        resultat_.sujets.push_back(std::move(sujet));
+    }
+
+    // Early DOS programs end a file with Ctrl+Z (0x1A), often padded with
+    // more of them or with zero bytes: the text stops there. Anything else
+    // after it is said, never read.
+    void couperAFinDOS() {
+        const std::size_t k = texte_.find('\x1A');
+        if (k == std::string_view::npos) return;
+        const std::string_view suite = texte_.substr(k);
+        const bool remplissage = std::all_of(suite.begin(), suite.end(), [](char c) {
+            return c == '\x1A' || c == '\0' || c == '\n' || estBlanc(c);
+        });
+        texte_ = texte_.substr(0, k);
+        if (!remplissage)
+            apresFin_ = ou(static_cast<int>(std::count(texte_.begin(), texte_.end(), '\n')) + 1) +
+                        " : marque de fin de fichier (Ctrl+Z) suivie de texte ; la suite du "
+                        "fichier est ignorée";
     }
 
     std::string ou(int ligne) const {
@@ -257,7 +296,11 @@ private:
             std::size_t k = 0;
             while (k < l.size() && !estBlanc(l[k]) && l[k] != ',' && l[k] != '}' && l[k] != '{')
                 ++k;
-            if ((k < l.size() && l[k] == '{') || ressembleEnTete(l)) {
+            double v = 0;
+            const bool enTete = (k < l.size() && l[k] == '{') ||
+                                (l.find('{') != std::string_view::npos &&
+                                 lireNombre(l.substr(0, std::max<std::size_t>(k, 1)), v) != Nombre::Lu);
+            if (enTete) {
                 // The next entry's header: this one lost its closing brace.
                 enCours_->changements.push_back("« } » manquant avant la ligne " +
                                                 std::to_string(ligne_));
@@ -268,14 +311,6 @@ private:
             lireJeton(l.substr(0, k));
             l.remove_prefix(k);
         }
-    }
-
-    static bool ressembleEnTete(std::string_view l) {
-        // A word, blanks or "(3D)", then '{'.
-        std::size_t k = 0;
-        while (k < l.size() && !estBlanc(l[k]) && l[k] != '{' && l[k] != '(') ++k;
-        while (k < l.size() && estBlanc(l[k])) ++k;
-        return k < l.size() && (l[k] == '{' || l[k] == '(');
     }
 
     void lireJeton(std::string_view jeton) {
@@ -298,42 +333,44 @@ private:
         }
     }
 
+    static std::string_view sansBlancs(std::string_view s) {
+        while (!s.empty() && estBlanc(s.front())) s.remove_prefix(1);
+        while (!s.empty() && estBlanc(s.back())) s.remove_suffix(1);
+        return s;
+    }
+
     // Reads "NAME [(3D)] {" from l and opens the entry; false when l is no
-    // header (the line is then skipped with a message).
+    // header (the line is then skipped with a message). The name is all
+    // that comes before '{', trimmed: "Koch Curve", "Barnsley's Wreath".
     bool lireEnTete(std::string_view& l) {
-        std::size_t k = 0;
-        while (k < l.size() && !estBlanc(l[k]) && l[k] != '(' && l[k] != '{') ++k;
-        std::string_view nom = l.substr(0, k);
-        std::string_view reste = l.substr(k);
-        auto sauterBlancs = [&] {
-            while (!reste.empty() && estBlanc(reste.front())) reste.remove_prefix(1);
-        };
-        sauterBlancs();
-        bool en3D = false;
-        if (!reste.empty() && reste.front() == '(') {
-            const std::size_t f = reste.find(')');
-            const std::string_view genre = f == std::string_view::npos ? reste : reste.substr(0, f + 1);
-            if (cleDeNom(genre) == "(3d)") en3D = true;
-            else if (cleDeNom(genre) != "(2d)") {
-                refuserLigne(l, "« " + extrait(genre) + " » inconnu après le nom");
-                return false;
-            }
-            reste.remove_prefix(genre.size());
-            sauterBlancs();
-        }
-        if (reste.empty() || reste.front() != '{') {
+        const std::size_t accolade = l.find('{');
+        if (accolade == std::string_view::npos || l.front() == '}') {
             refuserLigne(l, "ni en-tête « nom { » ni entrée ouverte");
             return false;
         }
-        reste.remove_prefix(1);
-        l = reste;
+        std::string_view nom = sansBlancs(l.substr(0, accolade));
+        bool en3D = false;
+        if (!nom.empty() && nom.back() == ')') {
+            const std::size_t o = nom.rfind('(');
+            const std::string genre = o == std::string_view::npos ? "" : cleDeNom(nom.substr(o));
+            if (genre == "(3d)" || genre == "(2d)") {
+                en3D = genre == "(3d)";
+                nom = sansBlancs(nom.substr(0, o));
+            }
+        }
+        l.remove_prefix(accolade + 1);
 
         enCours_.emplace();
         EntreeEnCours& e = *enCours_;
         e.en3D = en3D;
         e.entree.ligne = ligne_;
         e.entree.commentaire = prendreCommentaire();
+        e.nomLu = std::string(nom);
         std::string n(nom);
+        // A name is one line of text: control bytes inside it (a lone CR,
+        // a zero byte) become '_', as the writer writes them.
+        for (char& c : n)
+            if (static_cast<unsigned char>(c) < 0x20 && c != '\t') c = '_';
         if (n.empty()) {
             n = "sans-nom-" + std::to_string(ligne_);
             e.changements.push_back("entrée sans nom, appelée « " + n + " »");
@@ -344,6 +381,7 @@ private:
                     ++vues > LETTRES_NOM_MAX)
                     break;
             n.resize(octets);
+            n = std::string(sansBlancs(n));
             e.changements.push_back("nom de plus de " + std::to_string(LETTRES_NOM_MAX) +
                                     " lettres, raccourci en « " + n + " »");
         }
@@ -352,8 +390,50 @@ private:
     }
 
     void refuserLigne(std::string_view l, const std::string& raison) {
-        resultat_.messages.push_back(ou(ligne_) + " : « " + extrait(l) + " » : " + raison +
-                                     " ; ligne ignorée");
+        dire(ou(ligne_) + " : « " + extrait(l) + " » : " + raison + " ; ligne ignorée", "");
+    }
+
+    // How many numbers make one map of the entry: the full row (7, or 13
+    // in space) or the row with no weight (6, or 12). Rows of one line each
+    // decide; numbers laid out otherwise must fill whole maps of one kind.
+    // 0 with the reason when the numbers fit neither.
+    std::size_t nombresParTransfo(const EntreeEnCours& e, std::string& raison) const {
+        const std::size_t plein = e.en3D ? NOMBRES_PAR_TRANSFO_3D : NOMBRES_PAR_TRANSFO;
+        const std::size_t sansPoids = plein - 1;
+        const std::size_t n = e.nombres.size();
+        std::vector<std::pair<int, std::size_t>> rangees;  // line, numbers
+        for (std::size_t i = 0; i < n; ++i) {
+            if (rangees.empty() || rangees.back().first != e.lignesNombres[i])
+                rangees.push_back({e.lignesNombres[i], 0});
+            ++rangees.back().second;
+        }
+        auto toutes = [&](auto condition) {
+            return std::all_of(rangees.begin(), rangees.end(),
+                               [&](const auto& r) { return condition(r.second); });
+        };
+        if (toutes([&](std::size_t k) { return k == sansPoids; })) return sansPoids;
+        if (n % plein == 0) return plein;
+        if (toutes([&](std::size_t k) { return k % sansPoids == 0; })) return sansPoids;
+
+        const std::string qui = ", entrée « " + e.entree.nom + " » : ";
+        const auto courte = std::find_if(rangees.begin(), rangees.end(),
+                                         [&](const auto& r) { return r.second == sansPoids; });
+        const bool pleines = !toutes([&](std::size_t k) { return k != plein; });
+        if (courte != rangees.end() && pleines) {
+            // Rows with a weight and rows without: the short one lacks it.
+            std::size_t avant = 0;
+            for (auto r = rangees.begin(); r != courte; ++r) avant += r->second;
+            raison = ou(courte->first) + qui + std::to_string(sansPoids) +
+                     " nombres : poids absent pour la transformation " +
+                     std::to_string(avant / plein + 1) + " (les autres en ont " +
+                     std::to_string(plein) + ")";
+            return 0;
+        }
+        const std::size_t reste = n % plein;
+        raison = ou(e.lignesNombres[n - reste]) + qui + std::to_string(reste) +
+                 (reste == 1 ? " nombre" : " nombres") + " pour la transformation " +
+                 std::to_string(n / plein + 1) + ", " + std::to_string(plein) + " attendus";
+        return 0;
     }
 
     // Closes the entry in progress: loads it, or says why it is skipped.
@@ -362,31 +442,45 @@ private:
         enCours_.reset();
         const std::string qui = ", entrée « " + e.entree.nom + " » : ";
         auto ignorer = [&](const std::string& raison) {
-            resultat_.messages.push_back(raison + " ; entrée ignorée");
+            dire(raison + " ; entrée ignorée", e.nomLu);
         };
         if (!e.erreur.empty()) return ignorer(e.erreur);
-        if (e.en3D)
-            return ignorer(ou(e.entree.ligne) + qui +
-                           "entrée en trois dimensions (3D), Quilvane dessine dans le plan");
         const std::size_t n = e.nombres.size();
         if (n == 0) return ignorer(ou(e.entree.ligne) + qui + "aucune transformation");
-        if (n % NOMBRES_PAR_TRANSFO != 0) {
-            const std::size_t reste = n % NOMBRES_PAR_TRANSFO;
-            const int ligne = e.lignesNombres[n - reste];
-            return ignorer(ou(ligne) + qui + std::to_string(reste) +
-                           (reste == 1 ? " nombre" : " nombres") + " pour la transformation " +
-                           std::to_string(n / NOMBRES_PAR_TRANSFO + 1) + ", " +
-                           std::to_string(NOMBRES_PAR_TRANSFO) + " attendus");
-        }
-        if (n / NOMBRES_PAR_TRANSFO > TRANSFOS_MAX)
-            return ignorer(ou(e.entree.ligne) + qui + std::to_string(n / NOMBRES_PAR_TRANSFO) +
+        std::string raison;
+        const std::size_t parTransfo = nombresParTransfo(e, raison);
+        if (parTransfo == 0) return ignorer(raison);
+        if (n / parTransfo > TRANSFOS_MAX)
+            return ignorer(ou(e.entree.ligne) + qui + std::to_string(n / parTransfo) +
                            " transformations, " + std::to_string(TRANSFOS_MAX) + " au plus");
 
-        for (std::size_t i = 0; i < n; i += NOMBRES_PAR_TRANSFO) {
-            const double* v = &e.nombres[i];
-            e.entree.transfos.push_back(Transfo{v[0], v[1], v[2], v[3], v[4], v[5], v[6]});
+        const bool sansPoids = parTransfo == NOMBRES_PAR_TRANSFO - 1 ||
+                               parTransfo == NOMBRES_PAR_TRANSFO_3D - 1;
+        std::vector<double*> poids;
+        std::vector<double> dets;
+        if (e.en3D) {
+            auto& ts = e.entree.transfos3D;
+            ts.resize(n / parTransfo);
+            for (std::size_t i = 0; i < ts.size(); ++i)
+                for (std::size_t j = 0; j < parTransfo; ++j)
+                    coefficient(ts[i], static_cast<int>(j)) = e.nombres[i * parTransfo + j];
+            for (Transfo3D& t : ts) {
+                poids.push_back(&t.p);
+                dets.push_back(t.determinant());
+            }
+        } else {
+            auto& ts = e.entree.transfos;
+            ts.resize(n / parTransfo);
+            for (std::size_t i = 0; i < ts.size(); ++i)
+                for (std::size_t j = 0; j < parTransfo; ++j)
+                    coefficient(ts[i], static_cast<int>(j)) = e.nombres[i * parTransfo + j];
+            for (Transfo& t : ts) {
+                poids.push_back(&t.p);
+                dets.push_back(t.a * t.d - t.b * t.c);
+            }
         }
-        normaliserPoids(e.entree.transfos, e.changements);
+        normaliserPoids(poids, dets, sansPoids, e.changements);
+        if (e.en3D) e.entree.transfos = partiesPlanes(e.entree.transfos3D);
         if (e.fenetreIllisible)
             e.changements.push_back("fenêtre enregistrée illisible, cadrage automatique");
 
@@ -423,7 +517,7 @@ private:
             std::string m = ou(e.entree.ligne) + qui;
             for (std::size_t i = 0; i < e.changements.size(); ++i)
                 m += (i ? " ; " : "") + e.changements[i];
-            resultat_.messages.push_back(m + " ; entrée chargée");
+            dire(m + " ; entrée chargée", e.nomLu);
         }
         resultat_.entrees.push_back(std::move(e.entree));
     }

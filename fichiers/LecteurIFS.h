@@ -11,6 +11,9 @@
 struct LectureIFS {
     std::vector<EntreeIFS> entrees;
     std::vector<std::string> messages;
+    // For each message, the name of the entry it is about as the file
+    // writes it, or "" for a line outside any entry and the whole file.
+    std::vector<std::string> sujets;
 };
 
 // Reads IFS library text (any bytes); nomFichier only names the file in the

@@ -6,6 +6,7 @@
 #include "model/Hasard.h"
 #include "model/PointPlan.h"
 #include "model/Transfo.h"
+#include "model/Transfo3D.h"
 
 // One IFS: nb weighted affine maps and the index of the current one.
 class Transformations {
@@ -18,6 +19,10 @@ public:
     explicit Transformations(std::vector<Transfo> maps);
 
     std::vector<Transfo> transfos;  // nb records, owned copies
+    // A fractal of space: its maps, and transfos holds their planar parts
+    // (what plane-only code reads). Empty for a planar fractal.
+    std::vector<Transfo3D> transfos3D;
+    bool est3D() const noexcept { return !transfos3D.empty(); }
     int nb = 0;                     // transfos.size(), changed only by remplacer
     int num = 0;                    // current map, 0 .. nb - 1
 

@@ -48,9 +48,13 @@ sierpinski {
   0.5 0 0 0.5 1 0 0.33
   0.5 0 0 0.5 0.5 0.8 0.33
 }
+mauvaise {
+  0.5 0 0
+}
 IFS
-rendre deux.ifs:SIERPINSKI -o s.png --size 120x100 --points 2e6 --colour maps --supersample 2 --quiet
+rendre deux.ifs:SIERPINSKI -o s.png --size 120x100 --points 2e6 --colour maps --supersample 2
 [ "$STATUT" -eq 0 ] || echec "deux.ifs:sierpinski: status $STATUT ($ERR)"
+! echo "$ERR" | grep -q mauvaise || echec "rendering one entry told of another: $ERR"
 couleurs=$(sonde s.png couleurs 0 0 120 100 | wc -l)
 [ "$couleurs" -ge 5 ] || echec "the colour render has $couleurs colours"
 cp s.png "$E2E_SHOTS/sierpinski.png"
@@ -73,11 +77,13 @@ done <<'CAS'
 2|nombre de points invalide|fern -o cible.png --points beaucoup
 2|ombrage inconnu|fern -o cible.png --shading gras
 2|fenêtre invalide|fern -o cible.png --window 1 0 0 1
+2|« -inf » n'est pas un nombre fini|fern -o cible.png --window -inf inf -1 1
 2|où écrire l'image|fern
 2|quelle fractale|-o cible.png
 1|fractale inconnue « nulle »|nulle -o cible.png
 1|impossible de lire « absent.ifs » : fichier introuvable|absent.ifs -o cible.png
 1|n'a pas de fractale « autre »|deux.ifs:autre -o cible.png
+1|entrée « mauvaise » : 3 nombres pour la transformation 1|deux.ifs:mauvaise -o cible.png
 1|ne porte aucune fractale|sans-texte.png -o cible.png
 1|impossible d'écrire dans|fern -o dossier-absent/cible.png
 1|mémoire insuffisante : 1 Mio ne suffit pas|fern -o cible.png --size 65535x65535 --supersample 16 --memory 1M

@@ -47,20 +47,60 @@ TEST(AllerRetour, NombresExacts) {
 }
 
 TEST(AllerRetour, NomsQueLeLecteurReprend) {
+    const struct {
+        const char* nom;
+        const char* relu;
+    } cas[] = {
+        {"deux mots", "deux mots"},
+        {"Barnsley's Wreath", "Barnsley's Wreath"},
+        {"\"Koch\"  (v2), ok!", "\"Koch\"  (v2), ok!"},
+        {"", "sans-nom"},
+        {"  bords\t", "bords"},
+        {"a(b{c;d\ne", "a(b_c_d_e"},
+        {",virgule", "_virgule"},
+        {"}accolade", "_accolade"},
+        {"cube(3D)", "cube(3D)"},
+        {"plan (2d)", "plan (2d)"},
+        {"éèêëàâäôöûüç", "éèêëàâäôöûüç"},
+    };
     EntreeIFS e;
     e.transfos.push_back(Transfo{0.5, 0, 0, 0.5, 0, 0, 1});
     std::vector<EntreeIFS> es;
-    for (const char* nom : {"deux mots", "", "a(b{c;d", "éèêëàâäôöûüç"}) {
-        e.nom = nom;
+    for (const auto& c : cas) {
+        e.nom = c.nom;
         es.push_back(e);
     }
     const LectureIFS l = lireIFS(ecrireIFS(es), "x.ifs");
-    ASSERT_EQ(l.entrees.size(), 4u);
+    ASSERT_EQ(l.entrees.size(), std::size(cas));
+    EXPECT_TRUE(l.messages.empty()) << l.messages.front();
+    for (std::size_t i = 0; i < std::size(cas); ++i) {
+        EXPECT_EQ(l.entrees[i].nom, cas[i].relu);
+        EXPECT_TRUE(l.entrees[i].transfos3D.empty()) << cas[i].nom;
+    }
+    // What was read is written back the same.
+    EXPECT_EQ(ecrireIFS(l.entrees), ecrireIFS(lireIFS(ecrireIFS(l.entrees), "x.ifs").entrees));
+}
+
+TEST(AllerRetour, EntreeEnTroisDimensions) {
+    const std::string texte =
+        "Sponge (3D) {\n"
+        " 0.3333333333333333 -0 0 0 0.1 0 0 0 1e-300 5e-324 -1.5 2 0.25\n"
+        " 0.5 0.1 0.2 0.3 0.5 0.4 0.6 0.7 0.5 1 1 1 0.75\n"
+        "}\n";
+    const LectureIFS l = lireIFS(texte, "x.ifs");
+    ASSERT_EQ(l.entrees.size(), 1u);
     EXPECT_TRUE(l.messages.empty());
-    EXPECT_EQ(l.entrees[0].nom, "deux_mots");
-    EXPECT_EQ(l.entrees[1].nom, "sans-nom");
-    EXPECT_EQ(l.entrees[2].nom, "a_b_c_d");
-    EXPECT_EQ(l.entrees[3].nom, "éèêëàâäôöûüç");
+    const std::vector<Transfo3D>& t = l.entrees[0].transfos3D;
+    ASSERT_EQ(t.size(), 2u);
+    EXPECT_TRUE(std::signbit(t[0].m[1]));
+    EXPECT_EQ(t[0].t[0], 5e-324);
+    EXPECT_EQ(t[1].m[7], 0.7);
+    const std::string ecrit = ecrireIFS(l.entrees);
+    EXPECT_NE(ecrit.find("Sponge(3D) {\n"), std::string::npos) << ecrit;
+    const LectureIFS relue = lireIFS(ecrit, "x.ifs");
+    ASSERT_EQ(relue.entrees.size(), 1u);
+    EXPECT_TRUE(memesBits(relue.entrees[0].transfos3D, t));
+    EXPECT_EQ(ecrireIFS(relue.entrees), ecrit);
 }
 
 TEST(AllerRetour, LesQuatorzeEntreesInternesDessinentPareil) {

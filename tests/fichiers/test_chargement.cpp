@@ -72,3 +72,28 @@ TEST(ChargementIFS, FenetreEnregistreeGardee) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ChargementIFS, EntreeEnTroisDimensionsGardee) {
+    const LectureIFS l = lireIFS(
+        "cube (3D) {\n.5 0 0 0 .5 0 0 0 .5 0 0 0 .5\n.5 0 0 0 .5 0 0 0 .5 1 1 1 .5\n}\n", "c.ifs");
+    ASSERT_EQ(l.entrees.size(), 1u);
+    FractalesCollection c;
+    chargerEntrees(c, l.entrees, "c.ifs");
+    ASSERT_EQ(c.nbFractales, 15);
+    EXPECT_TRUE(c.ifs[14]->est3D());
+    EXPECT_FALSE(c.ifs[10]->est3D());
+    const EntreeIFS e = entreeDe(c, 14);
+    EXPECT_TRUE(memesBits(e.transfos3D, l.entrees[0].transfos3D));
+    // The same entry again changes nothing; other z maps replace it.
+    const std::uint64_t id = c.identifiants[14];
+    EXPECT_TRUE(chargerEntrees(c, l.entrees, "c.ifs").messages.empty());
+    EXPECT_EQ(c.identifiants[14], id);
+    EntreeIFS autre = l.entrees[0];
+    autre.transfos3D[1].t[2] = 2;
+    EXPECT_EQ(chargerEntrees(c, {autre}, "c.ifs").remplacees, 1);
+    EXPECT_EQ(c.ifs[14]->transfos3D[1].t[2], 2);
+}
+
+}  // namespace

@@ -52,11 +52,30 @@ const std::vector<Cas>& cas() {
         {"une transformation", "seule {\n0.5 0 0 0.5 0 0 1\n}\n", {{"seule", 1}}, {}},
         {"CRLF et BOM", "\xEF\xBB\xBF" + remplacerTout(FERN + SIERPINSKI, "\n", "\r\n"),
          {{"fern", 4}, {"sierpinski", 3}}, {}},
-        {"nombres en trop ou en moins",
+        {"poids absent sur une ligne",
          "a {\n0.5 0 0 0.5 0 0 0.5\n0.5 0 0 0.5 0 0\n}\n" + SIERPINSKI,
          {{"sierpinski", 3}},
-         {"t.ifs, ligne 3, entrée « a » : 6 nombres pour la transformation 2, 7 attendus ; "
-          "entrée ignorée"}},
+         {"t.ifs, ligne 3, entrée « a » : 6 nombres : poids absent pour la transformation 2 "
+          "(les autres en ont 7) ; entrée ignorée"}},
+        {"nombres en trop", "a {\n0.5 0 0 0.5 0 0 0.5 1 2\n}\n", {},
+         {"ligne 2, entrée « a » : 2 nombres pour la transformation 2, 7 attendus",
+          "aucune entrée"}},
+        {"lignes de six nombres, sans poids",
+         "k {\n.5 0 0 .5 0 0\n.5 0 0 .25 1 0\n}\nl {\n.5 0 0 .5 0 0  .5 0 0 .5 1 0\n}\n",
+         {{"k", 2}, {"l", 2}}, {}},
+        {"noms avec blancs, apostrophes et guillemets",
+         "Koch Curve {\n.5 0 0 .5 0 0 1\n}\nBarnsley's Wreath{\n.5 0 0 .5 0 0 1\n}\n"
+         "  \"Dragon\" ,  v2\t{ ; comment\n.5 0 0 .5 0 0 1\n}\nfern (copie) {\n.5 0 0 .5 0 0 1\n}\n",
+         {{"Koch Curve", 1}, {"Barnsley's Wreath", 1}, {"\"Dragon\" ,  v2", 1}, {"fern (copie)", 1}},
+         {}},
+        {"nom en deux mots après une entrée non fermée",
+         "a {\n.5 0 0 .5 0 0 1\nKoch Curve {\n.5 0 0 .5 0 0 1\n}\n", {{"a", 1}, {"Koch Curve", 1}},
+         {"entrée « a » : « } » manquant avant la ligne 3"}},
+        {"Ctrl+Z à la fin", SIERPINSKI + "\x1A", {{"sierpinski", 3}}, {}},
+        {"Ctrl+Z et remplissage", SIERPINSKI + std::string("\x1A\x1A\0\0\n", 5), {{"sierpinski", 3}},
+         {}},
+        {"Ctrl+Z au milieu", SIERPINSKI + "\x1A" + "b {\n.5 0 0 .5 0 0 1\n}\n", {{"sierpinski", 3}},
+         {"t.ifs, ligne 4 : marque de fin de fichier (Ctrl+Z) suivie de texte"}},
         {"pas un nombre", "a {\n0.5 0 0 0.5 0 0 x0.5\n}\nb {\n0.5 0 0 0.5 0 0 1\n}\n",
          {{"b", 1}}, {"ligne 2, entrée « a » : « x0.5 » n'est pas un nombre ; entrée ignorée"}},
         {"infini et hors limites", "a {\n0.5 0 0 0.5 0 0 inf\n}\nb {\n1e999 0 0 0.5 0 0 1\n}\n",
@@ -69,8 +88,15 @@ const std::vector<Cas>& cas() {
         {"poids négatif", "a {\n0.5 0 0 0.5 0 0 -0.5\n0.5 0 0 0.5 1 0 1\n}\n", {{"a", 2}},
          {"1 poids négatif compté nul"}},
         {"transformations qui ne contractent pas", "g {\n2 0 0 2 0 0 1\n}\n", {{"g", 1}}, {}},
-        {"entrée 3D", "cube(3D) {\n.5 0 0 0 .5 0 0 0 .5 0 0 0 1\n}\n" + SIERPINSKI,
-         {{"sierpinski", 3}}, {"ligne 1, entrée « cube » : entrée en trois dimensions"}},
+        {"entrées 3D", "cube(3D) {\n.5 0 0 0 .5 0 0 0 .5 0 0 0 1\n}\n" + SIERPINSKI +
+                          "Menger Sponge (3d){\n.5 0 0 0 .5 0 0 0 .5 0 0 0 .5\n"
+                          ".5 0 0 0 .5 0 0 0 .5 1 1 1 .5\n}\n",
+         {{"cube", 1}, {"sierpinski", 3}, {"Menger Sponge", 2}}, {}},
+        {"3D sans poids", "c (3D) {\n.5 0 0 0 .5 0 0 0 .5 0 0 0\n.5 0 0 0 .5 0 0 0 .5 1 0 0\n}\n",
+         {{"c", 2}}, {}},
+        {"3D, nombre en trop", "c (3D) {\n.5 0 0 0 .5 0 0 0 .5 0 0 0 1 2\n}\n", {},
+         {"ligne 2, entrée « c » : 1 nombre pour la transformation 2, 13 attendus",
+          "aucune entrée"}},
         {"noms en double", FERN + "FERN {\n0.5 0 0 0.5 0 0 1\n}\nfern-2 {\n0.5 0 0 0.5 0 0 1\n}\n",
          {{"fern", 4}, {"FERN-2", 1}, {"fern-2-2", 1}},
          {"ligne 7, entrée « FERN » : nom déjà pris plus haut dans le fichier, appelée « FERN-2 »",
@@ -179,6 +205,44 @@ TEST(LecteurIFS, NomRepeteNumerote) {
     ASSERT_EQ(m.entrees.size(), 3u);
     EXPECT_EQ(m.entrees[1].nom, std::string(38, 'x') + "-2");
     EXPECT_EQ(m.entrees[2].nom, std::string(38, 'x') + "-3");
+}
+
+TEST(LecteurIFS, PoidsSelonLAireSansColonneDePoids) {
+    const LectureIFS l = lireIFS(
+        "k {\n.5 0 0 .5 0 0\n.5 0 0 .25 1 0\n0 0 0 0 1 1\n}\n"
+        "c(3D) {\n.5 0 0 0 .5 0 0 0 .5 0 0 0\n-.5 0 0 0 .5 0 0 0 .25 1 0 0\n}\n",
+        "t.ifs");
+    ASSERT_EQ(l.entrees.size(), 2u);
+    const auto& k = l.entrees[0].transfos;
+    EXPECT_DOUBLE_EQ(k[0].p, 0.25 / 0.385);
+    EXPECT_DOUBLE_EQ(k[1].p, 0.125 / 0.385);
+    EXPECT_DOUBLE_EQ(k[2].p, 0.01 / 0.385);  // a flat map still drawn
+    const auto& c = l.entrees[1].transfos3D;
+    ASSERT_EQ(c.size(), 2u);
+    EXPECT_DOUBLE_EQ(c[0].p, 2.0 / 3);
+    EXPECT_DOUBLE_EQ(c[1].p, 1.0 / 3);
+    EXPECT_EQ(c[1].m[0], -0.5);
+    EXPECT_EQ(c[1].t[0], 1.0);
+    // Planar code sees the x, y part of each map, with its weight.
+    EXPECT_EQ(l.entrees[1].transfos[1].a, -0.5);
+    EXPECT_EQ(l.entrees[1].transfos[1].e, 1.0);
+    EXPECT_EQ(l.entrees[1].transfos[1].p, c[1].p);
+}
+
+TEST(LecteurIFS, ChaqueMessageNommeSonEntree) {
+    const LectureIFS l = lireIFS(
+        "bonjour\na b {\nx\n}\nc d {\n.5 0 0 .5 0 0 1 .5 0 0 .5 1 1 2\n}\nvide{}\n", "t.ifs");
+    ASSERT_EQ(l.messages.size(), 4u);
+    ASSERT_EQ(l.sujets.size(), 4u);
+    EXPECT_EQ(l.sujets[0], "");
+    EXPECT_EQ(l.sujets[1], "a b");
+    EXPECT_EQ(l.sujets[2], "c d");
+    // A sum shown as the author wrote it, not with the noise of its addition.
+    EXPECT_NE(l.messages[2].find("(somme lue : 3)"), std::string::npos) << l.messages[2];
+    EXPECT_EQ(l.sujets[3], "vide");
+    const LectureIFS bruit = lireIFS("s {\n.5 0 0 .5 0 0 .7\n.5 0 0 .5 1 1 .1\n.5 0 0 .5 1 1 .18\n}", "t.ifs");
+    ASSERT_EQ(bruit.messages.size(), 1u);
+    EXPECT_NE(bruit.messages[0].find("(somme lue : 0.98)"), std::string::npos) << bruit.messages[0];
 }
 
 TEST(LecteurIFS, FenetreEnregistree) {

@@ -12,7 +12,7 @@
 
 namespace {
 
-bool memesBits(double u, double v) { return std::memcmp(&u, &v, sizeof u) == 0; }
+bool memesBits(double u, double v) noexcept { return std::memcmp(&u, &v, sizeof u) == 0; }
 
 }  // namespace
 
@@ -29,8 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* d, std::size_t n) {
         const EntreeIFS& a = l.entrees[i];
         const EntreeIFS& b = relue.entrees[i];
         if (a.nom != b.nom || a.commentaire != b.commentaire || a.transfos.size() != b.transfos.size() ||
-            a.fenetreConnue != b.fenetreConnue)
+            a.fenetreConnue != b.fenetreConnue || !memesBits(a.transfos3D, b.transfos3D))
             std::abort();
+        // A 3D entry's planar maps are its maps' x, y parts.
+        if (!a.transfos3D.empty() && !memesBits(a.transfos, partiesPlanes(a.transfos3D)))
+            std::abort();
+        // The text of what was read reads back as the same text.
+        if (ecrireIFS({a}) != ecrireIFS({b})) std::abort();
         for (std::size_t k = 0; k < a.transfos.size(); ++k) {
             const Transfo& s = a.transfos[k];
             const Transfo& t = b.transfos[k];
