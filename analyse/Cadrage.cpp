@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "analyse/BorneAttracteur.h"
 #include "model/Hasard.h"
 #include "model/Rapport.h"
 #include "model/Transformations.h"
@@ -93,7 +94,17 @@ std::optional<Boite> boiteAttracteur(const std::vector<Transfo>& ts) {
 
 std::optional<Fenetre> cadrer(const std::vector<Transfo>& transfos) {
     if (transfos.empty()) return std::nullopt;
-    const std::optional<Boite> b = boiteAttracteur(transfos);
+    // The bound holds every point, the rarely visited ones too; the sample
+    // checks it (a point outside would be rounding) and stands alone when
+    // nothing could be proved (maps that contract only on average).
+    std::optional<Boite> b = boiteAttracteur(transfos);
+    if (const std::optional<BoiteAttracteur> borne = borneAttracteur(transfos)) {
+        const Boite bb{borne->xmin, borne->xmax, borne->ymin, borne->ymax};
+        if (dehors(PointPlan(bb.xmin, bb.ymin)) || dehors(PointPlan(bb.xmax, bb.ymax))) return std::nullopt;
+        if (!b) b = bb;
+        b = Boite{std::min(b->xmin, bb.xmin), std::max(b->xmax, bb.xmax), std::min(b->ymin, bb.ymin),
+                  std::max(b->ymax, bb.ymax)};
+    }
     if (!b) return std::nullopt;
 
     const double cx = (b->xmin + b->xmax) / 2, cy = (b->ymin + b->ymax) / 2;

@@ -43,3 +43,33 @@ bool estSimilitude(const Transfo& t, double toleranceRelative) noexcept {
     if (!std::isfinite(p.q) || !std::isfinite(p.r)) return false;
     return std::fmin(p.q, p.r) <= toleranceRelative * std::fmax(p.q, p.r);
 }
+
+double facteurContraction(const Transfo3D& t) noexcept {
+    // The square root of the largest eigenvalue of M^T M, in closed form
+    // (the trigonometric solution of a symmetric 3x3).
+    const double* m = t.m;
+    double s[3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) s[i][j] = m[i] * m[j] + m[3 + i] * m[3 + j] + m[6 + i] * m[6 + j];
+    const double p1 = s[0][1] * s[0][1] + s[0][2] * s[0][2] + s[1][2] * s[1][2];
+    const double q = (s[0][0] + s[1][1] + s[2][2]) / 3;
+    if (std::isnan(q) || std::isnan(p1)) return std::numeric_limits<double>::quiet_NaN();
+    if (!std::isfinite(q) || !std::isfinite(p1)) return std::numeric_limits<double>::infinity();
+    double lambda;
+    if (p1 == 0) {
+        lambda = std::fmax(s[0][0], std::fmax(s[1][1], s[2][2]));
+    } else {
+        const double p2 = (s[0][0] - q) * (s[0][0] - q) + (s[1][1] - q) * (s[1][1] - q) +
+                          (s[2][2] - q) * (s[2][2] - q) + 2 * p1;
+        const double p = std::sqrt(p2 / 6);
+        double b[3][3];
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) b[i][j] = (s[i][j] - (i == j ? q : 0)) / p;
+        const double r = (b[0][0] * (b[1][1] * b[2][2] - b[1][2] * b[2][1]) -
+                          b[0][1] * (b[1][0] * b[2][2] - b[1][2] * b[2][0]) +
+                          b[0][2] * (b[1][0] * b[2][1] - b[1][1] * b[2][0])) / 2;
+        const double phi = std::acos(std::fmax(-1.0, std::fmin(1.0, r))) / 3;
+        lambda = q + 2 * p * std::cos(phi);
+    }
+    return std::sqrt(std::fmax(lambda, 0.0));
+}

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "model/Transfo.h"
+#include "model/Transfo3D.h"
 
 // How much the linear part [[a b] [c d]] of a map stretches the plane.
 
@@ -27,3 +28,8 @@ double facteurMax(const std::vector<Transfo>& transfos) noexcept;
 // True when the map is a similarity (both singular values equal, up to a
 // relative tolerance): it scales every length by one ratio.
 bool estSimilitude(const Transfo& t, double toleranceRelative = 1e-6) noexcept;
+
+// The largest singular value of a map of space's 3x3 matrix (infinite when
+// it overflows, NaN when a coefficient is NaN): the most it multiplies a
+// length.
+double facteurContraction(const Transfo3D& t) noexcept;

@@ -1,12 +1,14 @@
 // Opening a library of 1,000 entries: lireIFS on the text against a plain
 // loop that reads the same numbers with strtod (skipping names, braces and
 // comments), then loading the entries into the library; and the framing
-// of an entry, measured per entry on the fourteen built-in fractals; and
+// of an entry, measured per entry on the fourteen built-in fractals, on the
+// largest of them and on a 59-map entry (target: under 50 ms each); and
 // 30,000 entries of one name against as many of distinct names. Ratios
 // (lireIFS / strtod loop, one name / distinct names, medians) come last.
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -123,12 +125,37 @@ void BM_CadrerUneEntree(benchmark::State& etat) {
     }
 }
 
+// The largest built-in entry (by maps), and a 59-map entry of rotations
+// scaled by 0.1 to 0.9 with a shear: the framing's bound iterates over
+// every map and 64 directions until it settles.
+void BM_CadrerPlusGrandeInterne(benchmark::State& etat) {
+    const FractalesCollection c;
+    int plus = 0;
+    for (int i = 0; i < c.nbFractales; ++i)
+        if (c.ifs[i]->nb > c.ifs[plus]->nb) plus = i;
+    for (auto _ : etat) benchmark::DoNotOptimize(cadrer(c.ifs[plus]->transfos));
+}
+
+void BM_Cadrer59Transformations(benchmark::State& etat) {
+    std::mt19937 gen(59);
+    std::uniform_real_distribution<double> rapport(0.1, 0.9), angle(0, 6.283), depl(-5, 5);
+    std::vector<Transfo> ts;
+    for (int k = 0; k < 59; ++k) {
+        const double r = rapport(gen), a = angle(gen);
+        ts.push_back(Transfo{r * std::cos(a), -r * std::sin(a) * 0.7, r * std::sin(a), r * std::cos(a),
+                             depl(gen), depl(gen), 1.0 / 59});
+    }
+    for (auto _ : etat) benchmark::DoNotOptimize(cadrer(ts));
+}
+
 BENCHMARK(BM_Lire_LireIFS)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Lire_Strtod)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ouvrir)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CadrerUneEntree)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Homonymes_MemeNom)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Homonymes_NomsDistincts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CadrerPlusGrandeInterne)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Cadrer59Transformations)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -158,5 +185,9 @@ int main(int argc, char** argv) {
     if (meme > 0 && distincts > 0)
         std::printf("  30000 homonymes / distincts %9.1f us / %9.1f us = %.2f\n", meme, distincts,
                     meme / distincts);
+    const double grande = rapport.cpuMicro("BM_CadrerPlusGrandeInterne");
+    const double m59 = rapport.cpuMicro("BM_Cadrer59Transformations");
+    if (grande > 0) std::printf("  cadrage, plus grande interne %8.1f us (cible < 50000)\n", grande);
+    if (m59 > 0) std::printf("  cadrage, 59 transformations %9.1f us (cible < 50000)\n", m59);
     return 0;
 }
