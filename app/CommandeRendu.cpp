@@ -24,6 +24,7 @@
 #include <QRegularExpression>
 
 #include "analyse/Cadrage.h"
+#include "espace/VueEspace.h"
 #include "fichiers/EcrivainIFS.h"
 #include "fichiers/LecteurIFS.h"
 #include "model/FractalesCollection.h"
@@ -127,6 +128,8 @@ struct Demande {
     QString sortie;
     OptionsRendu options;
     std::optional<Fenetre> fenetre;
+    std::optional<Rotation> rotation;  // --rotate, for a fractal of space
+    QString texteRotation;
     int threads = 1;
     std::optional<std::uint64_t> memoire;  // none: memoireParDefaut
     bool silencieux = false;
@@ -181,9 +184,10 @@ QString lireArguments(int argc, char** argv, Demande& d) {
     const QCommandLineOption threads(QStringLiteral("threads"), QString(), QStringLiteral("N"));
     const QCommandLineOption memoire(QStringLiteral("memory"), QString(), QStringLiteral("TAILLE"));
     const QCommandLineOption profondeur(QStringLiteral("depth"), QString(), QStringLiteral("BITS"));
+    const QCommandLineOption rotation(QStringLiteral("rotate"), QString(), QStringLiteral("X,Y,Z"));
     const QCommandLineOption silence({QStringLiteral("q"), QStringLiteral("quiet")}, QString());
     for (const auto* o : {&aide, &sortie, &taille, &points, &ombrage, &couleur, &surech, &fenetre,
-                          &threads, &memoire, &profondeur, &silence})
+                          &threads, &memoire, &profondeur, &silence, &rotation})
         p.addOption(*o);
     p.addPositionalArgument(QStringLiteral("entree"), QString());
 
@@ -261,6 +265,19 @@ QString lireArguments(int argc, char** argv, Demande& d) {
                 .arg(p.value(fenetre));
         d.fenetre = f;
     }
+    if (p.isSet(rotation)) {
+        const QStringList v =
+            p.value(rotation).split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
+        std::optional<double> a[3];
+        for (int i = 0; i < 3 && v.size() == 3; ++i) a[i] = nombre(v[i]);
+        if (v.size() != 3 || !a[0] || !a[1] || !a[2])
+            return QStringLiteral("rotation invalide « %1 » : attendu X,Y,Z en degrés, trois nombres "
+                                  "finis (par exemple 30,0,-15)")
+                .arg(p.value(rotation));
+        d.rotation = Rotation::depuisAngles(*a[0], *a[1], *a[2]);
+        d.texteRotation = QString::fromStdString(texteExact(*a[0]) + "," + texteExact(*a[1]) + "," +
+                                                 texteExact(*a[2]));
+    }
     if (p.isSet(threads)) {
         const auto n = entier(p.value(threads), 1, THREADS_MAX);
         if (!n)
@@ -300,6 +317,7 @@ QString lireArguments(int argc, char** argv, Demande& d) {
 struct Fractale {
     std::string nom;
     std::vector<Transfo> transfos;
+    std::vector<Transfo3D> transfos3D;  // a fractal of space
     std::optional<Fenetre> fenetre;  // none: to be framed
     QString chemin;                  // the file it was read from, if any
 };
@@ -384,6 +402,7 @@ bool trouverFractale(const Demande& d, Fractale& f, QString& erreur, bool silenc
     if (entree == nullptr) return false;
     f.nom = entree->nom;
     f.transfos = entree->transfos;
+    f.transfos3D = entree->transfos3D;
     if (entree->fenetreConnue) f.fenetre = entree->fenetre;
     return true;
 }
@@ -421,6 +440,9 @@ QString texteAide(const Demande& d) {
         "  --window XMIN XMAX YMIN YMAX\n"
         "                         la région du plan (sinon celle de la fractale, ou un\n"
         "                         cadrage automatique), élargie au format de l'image\n"
+        "  --rotate X,Y,Z         pour une fractale 3D : tournée de X degrés autour de\n"
+        "                         l'axe x, puis Y autour de y, puis Z autour de z,\n"
+        "                         puis vue de face (z vers soi) ; cadrage automatique\n"
         "  --threads N            fils de calcul (par défaut un par cœur : %4) ;\n"
         "                         l'image est la même octet pour octet quel qu'en soit\n"
         "                         le nombre\n"
@@ -552,12 +574,22 @@ int executerRendu(int argc, char** argv) {
                                                     "protégé")
                                          .arg(cheminAffiche(QFileInfo(d.sortie).absolutePath())));
 
+    const bool espace = !f.transfos3D.empty();
+    if (d.rotation && !espace)
+        return echouer(STATUT_USAGE, QStringLiteral("--rotate ne vaut que pour une fractale 3D (« %1 » est "
+                                                    "plane)")
+                                         .arg(QString::fromStdString(f.nom)));
+    // A fractal of space turns about the centre of its proved ball, so that
+    // its saved window (the ball's, unturned) holds every view.
+    const std::vector<Transfo3D> tournees =
+        espace ? transfosTournees(f.transfos3D, d.rotation.value_or(Rotation{}), centreDeVue(f.transfos3D))
+               : std::vector<Transfo3D>{};
     Fenetre monde;
     if (d.fenetre) {
         monde = *d.fenetre;
-    } else if (f.fenetre && !f.fenetre->aCadrer()) {
+    } else if (f.fenetre && !f.fenetre->aCadrer() && !(espace && d.rotation)) {
         monde = *f.fenetre;
-    } else if (const std::optional<Fenetre> c = cadrer(f.transfos)) {
+    } else if (const std::optional<Fenetre> c = espace ? cadrerProjection(tournees) : cadrer(f.transfos)) {
         monde = *c;
     } else {
         return echouer(STATUT_ECHEC, QStringLiteral("« %1 » n'a pas d'attracteur à cadrer (ses "
@@ -601,11 +633,13 @@ int executerRendu(int argc, char** argv) {
     EntreeIFS entree;
     entree.nom = f.nom;
     entree.transfos = f.transfos;
-    entree.fenetreConnue = true;
+    entree.transfos3D = f.transfos3D;
+    entree.fenetreConnue = !(espace && d.rotation);  // an unturned window only
     entree.fenetre = monde;
     const std::vector<std::pair<QString, QString>> textes = {
         {CLE_IFS, QString::fromStdString(ecrireIFS({entree}))},
-        {CLE_OPTIONS, texteOptions(d.options, points, monde)},
+        {CLE_OPTIONS, texteOptions(d.options, points, monde) +
+                          (d.rotation ? QStringLiteral(" --rotate ") + d.texteRotation : QString())},
     };
     // The rows go to the file as they are shaded: nothing of the target
     // changes before the last one.
@@ -627,12 +661,12 @@ int executerRendu(int argc, char** argv) {
     bool fini = false;
     bool echecEcriture = false;
     try {
-        fini = rendreEnBandes(f.transfos, monde, d.options, d.threads, *plan,
-                              [&](int, int n, const std::uint8_t* pixels, std::size_t pas) {
-                                  echecEcriture = !png.ecrire(pixels, n, pas, erreur);
-                                  return !echecEcriture;
-                              },
-                              suivi);
+        const EcrireLignes ecrire = [&](int, int n, const std::uint8_t* pixels, std::size_t pas) {
+            echecEcriture = !png.ecrire(pixels, n, pas, erreur);
+            return !echecEcriture;
+        };
+        fini = espace ? rendreEnBandes(tournees, monde, d.options, d.threads, *plan, ecrire, suivi)
+                      : rendreEnBandes(f.transfos, monde, d.options, d.threads, *plan, ecrire, suivi);
     } catch (const std::bad_alloc&) {
         progression.terminer();
         return echouer(STATUT_ECHEC, QStringLiteral("mémoire insuffisante pour %1x%2 (réduisez --memory, --size ou "

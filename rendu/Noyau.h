@@ -11,6 +11,7 @@
 
 #include "model/FractalesCollection.h"
 #include "model/Transfo.h"
+#include "model/Transfo3D.h"
 #include "rendu/FluxAleatoire.h"
 #include "rendu/Palette.h"
 #include "rendu/TableAlias.h"
@@ -32,10 +33,17 @@ public:
             cartes_.push_back({t.a, t.b, t.c, t.d, t.e, t.f,
                                static_cast<int>(i % PALETTE.size())});
         }
-        xmin_ = monde.xmin;
-        ymax_ = monde.ymax;
-        kx_ = largeur / (monde.xmax - monde.xmin);
-        ky_ = hauteur / (monde.ymax - monde.ymin);
+        cadrer(monde);
+    }
+
+    // The chaos game in space of maps already turned, each point counted at
+    // its x and y as a planar point there; maps chosen by their planar
+    // parts' weights, as the planar game of those parts chooses them.
+    Noyau(const std::vector<Transfo3D>& transfos, const Fenetre& monde, int largeur, int hauteur)
+        : alias_(partiesPlanes(transfos)), largeur_(largeur), hauteur_(hauteur) {
+        for (std::size_t i = 0; i < transfos.size(); ++i)
+            cartes3D_.push_back({transfos[i], static_cast<int>(i % PALETTE.size())});
+        cadrer(monde);
     }
 
     // Chunk indice: ECHAUFFEMENT unplotted iterations from (0, 0), then n
@@ -45,6 +53,8 @@ public:
     // only: a chunk is the same points whichever thread plays it.
     template <class Puits>
     void jouer(std::uint64_t indice, std::uint64_t n, Puits& puits) const {
+        // Once per chunk: the planar loop carries no test of the dimension.
+        if (!cartes3D_.empty()) return jouerEspace(indice, n, puits);
         if (cartes_.empty() || largeur_ <= 0 || hauteur_ <= 0) return;
         // Everything the loop reads sits in locals: the sink's writes could
         // otherwise alias the fields.
@@ -77,6 +87,52 @@ public:
     }
 
 private:
+    // The planar loop term for term, in space.
+    template <class Puits>
+    void jouerEspace(std::uint64_t indice, std::uint64_t n, Puits& puits) const {
+        if (largeur_ <= 0 || hauteur_ <= 0) return;
+        const Carte3D* const t = cartes3D_.data();
+        const TableAlias& alias = alias_;
+        const double xmin = xmin_, ymax = ymax_, kx = kx_, ky = ky_;
+        const double largeur = largeur_, hauteur = hauteur_;
+        FluxAleatoire flux(indice);
+
+        int num = 0;
+        Point3D p;
+        for (int k = 0; k < ECHAUFFEMENT; ++k) {
+            num = alias.choisir(flux.suivant());
+            p = t[num].m.image(p);
+        }
+        if (!fini(p)) p = Point3D{};
+
+        for (std::uint64_t k = 0; k < n; ++k) {
+            const double fx = (p.x - xmin) * kx;
+            const double fy = (ymax - p.y) * ky;
+            if (fx >= 0 && fx < largeur && fy >= 0 && fy < hauteur) [[likely]] {
+                puits(static_cast<int>(fx), static_cast<int>(fy), t[num].teinte);
+            } else if (!fini(p)) {
+                p = Point3D{};
+            }
+            num = alias.choisir(flux.suivant());
+            p = t[num].m.image(p);
+        }
+    }
+
+    static bool fini(const Point3D& p) noexcept {
+        return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+    }
+
+    void cadrer(const Fenetre& monde) {
+        xmin_ = monde.xmin;
+        ymax_ = monde.ymax;
+        kx_ = largeur_ / (monde.xmax - monde.xmin);
+        ky_ = hauteur_ / (monde.ymax - monde.ymin);
+    }
+
+    struct Carte3D {
+        Transfo3D m;
+        int teinte;  // index in PALETTE
+    };
     struct Carte {
         double a, b, c, d, e, f;
         int teinte;  // index in PALETTE
@@ -88,6 +144,7 @@ private:
     }
 
     std::vector<Carte> cartes_;
+    std::vector<Carte3D> cartes3D_;  // a fractal of space: in place of cartes_
     TableAlias alias_;
     double xmin_ = 0, ymax_ = 0, kx_ = 0, ky_ = 0;
     int largeur_ = 0, hauteur_ = 0;

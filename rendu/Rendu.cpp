@@ -122,8 +122,12 @@ std::optional<PlanBandes> planifier(const OptionsRendu& options, int threads, st
 
 // --- the render -------------------------------------------------------------------------
 
-bool rendreEnBandes(const std::vector<Transfo>& transfos, const Fenetre& monde, const OptionsRendu& options,
-                    int threads, const PlanBandes& plan, const EcrireLignes& ecrire, const SuiviComptage& suivi) {
+namespace {
+
+// The render of the stream of a noyau built over the options' grid.
+template <class Cartes>
+bool rendreCartes(const Cartes& transfos, const Fenetre& monde, const OptionsRendu& options, int threads,
+                  const PlanBandes& plan, const EcrireLignes& ecrire, const SuiviComptage& suivi) {
     const int s = surech(options);
     const int l = std::max(0, options.largeur), h = std::max(0, options.hauteur);
     const int lignes = std::clamp(plan.lignesParBande, 1, std::max(1, h));
@@ -183,8 +187,9 @@ bool rendreEnBandes(const std::vector<Transfo>& transfos, const Fenetre& monde, 
     return true;
 }
 
-bool rendre(const std::vector<Transfo>& transfos, const Fenetre& monde, const OptionsRendu& options,
-            int threads, Ecran& image, const SuiviComptage& suivi) {
+template <class Cartes>
+bool rendreImage(const Cartes& transfos, const Fenetre& monde, const OptionsRendu& options, int threads,
+                 Ecran& image, const SuiviComptage& suivi) {
     OptionsRendu o = options;
     o.bits = 8;
     PlanBandes plan;
@@ -207,4 +212,26 @@ bool rendre(const std::vector<Transfo>& transfos, const Fenetre& monde, const Op
                               return true;
                           },
                           suivi);
+}
+
+}  // namespace
+
+bool rendreEnBandes(const std::vector<Transfo>& transfos, const Fenetre& monde, const OptionsRendu& options,
+                    int threads, const PlanBandes& plan, const EcrireLignes& ecrire, const SuiviComptage& suivi) {
+    return rendreCartes(transfos, monde, options, threads, plan, ecrire, suivi);
+}
+
+bool rendreEnBandes(const std::vector<Transfo3D>& tournees, const Fenetre& monde, const OptionsRendu& options,
+                    int threads, const PlanBandes& plan, const EcrireLignes& ecrire, const SuiviComptage& suivi) {
+    return rendreCartes(tournees, monde, options, threads, plan, ecrire, suivi);
+}
+
+bool rendre(const std::vector<Transfo>& transfos, const Fenetre& monde, const OptionsRendu& options,
+            int threads, Ecran& image, const SuiviComptage& suivi) {
+    return rendreImage(transfos, monde, options, threads, image, suivi);
+}
+
+bool rendre(const std::vector<Transfo3D>& tournees, const Fenetre& monde, const OptionsRendu& options,
+            int threads, Ecran& image, const SuiviComptage& suivi) {
+    return rendreImage(tournees, monde, options, threads, image, suivi);
 }

@@ -9,6 +9,7 @@
 
 #include "model/FractalesCollection.h"
 #include "model/Transfo.h"
+#include "model/Transfo3D.h"
 #include "raster/Ecran.h"
 #include "rendu/Comptage.h"
 #include "rendu/Ombrage.h"
@@ -98,6 +99,14 @@ bool rendreEnBandes(const std::vector<Transfo>& transfos, const Fenetre& monde, 
                     int threads, const PlanBandes& plan, const EcrireLignes& ecrire,
                     const SuiviComptage& suivi = {});
 
+// The same for a fractal of space: the chaos game of its maps already
+// turned (espace/VueEspace.h), each point drawn at its x and y.
+bool rendreEnBandes(const std::vector<Transfo3D>& tournees, const Fenetre& monde, const OptionsRendu& options,
+                    int threads, const PlanBandes& plan, const EcrireLignes& ecrire,
+                    const SuiviComptage& suivi = {});
+
 // The same in one band into image (options' size, 0xFFRRGGBB words).
 bool rendre(const std::vector<Transfo>& transfos, const Fenetre& monde, const OptionsRendu& options,
+            int threads, Ecran& image, const SuiviComptage& suivi = {});
+bool rendre(const std::vector<Transfo3D>& tournees, const Fenetre& monde, const OptionsRendu& options,
             int threads, Ecran& image, const SuiviComptage& suivi = {});
