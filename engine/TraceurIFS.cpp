@@ -3,12 +3,14 @@
 #include <cmath>
 
 #include "analyse/Cadrage.h"
+#include "espace/VueEspace.h"
 #include "engine/MonRectangle.h"
 #include "model/Hasard.h"
 #include "pieces/PiecesVue.h"
 #include "raster/Couleurs.h"
 
-// Sections: construction, choisirFractale, the chaos game, etape.
+// Sections: construction, choisirFractale, fractals of space, the chaos
+// game, etape.
 
 TraceurIFS::TraceurIFS() {
     // contour, point, the library and the parallelograms are built as
@@ -26,6 +28,7 @@ void TraceurIFS::choisirFractale(int i) {
     if (i < 0 || i >= fractales.nbFractales) return;
     fractales.numFractale = i;
     // An entry read from a file without its window is framed now.
+    cadrerEspaceSiBesoin(fractales, i);
     cadrerSiBesoin(fractales, i);
     const MonRectangle r(fractales.fenetres[i]);
     zoom.definirMonde(r.x, r.x + r.largeur, r.y, r.y + r.hauteur);
@@ -37,8 +40,42 @@ void TraceurIFS::choisirFractale(int i) {
     contour.points[2] = PointPlan(r.x + r.largeur, r.y + r.hauteur);
     contour.points[3] = PointPlan(r.x, r.y + r.hauteur);
 
+    rotationVue = Rotation{};
     pointsActifs = true;
     aEffacer = true;
+    repartirDeLOrigine();
+}
+
+// --- fractals of space -----------------------------------------------------------
+
+const std::vector<Transfo3D>& TraceurIFS::transfosTournees_() {
+    const int i = fractales.numFractale;
+    const std::uint64_t id = fractales.identifiants[static_cast<std::size_t>(i)];
+    const std::vector<Transfo3D>& ts = fractales.ifs[static_cast<std::size_t>(i)]->transfos3D;
+    if (identifiantCentre_ != id) {
+        centreVue_ = centreDeVue(ts);
+        identifiantCentre_ = id;
+        identifiantTournees_ = 0;
+    }
+    if (identifiantTournees_ != id || rotationTournees_.m != rotationVue.m) {
+        tournees_ = transfosTournees(ts, rotationVue, centreVue_);
+        identifiantTournees_ = id;
+        rotationTournees_ = rotationVue;
+    }
+    return tournees_;
+}
+
+void TraceurIFS::tournerVue(const Rotation& r) {
+    rotationVue = rotationVue.puis(r);
+    aEffacer = true;
+    pointsActifs = true;
+    repartirDeLOrigine();
+}
+
+void TraceurIFS::vueDeFace() {
+    rotationVue = Rotation{};
+    aEffacer = true;
+    pointsActifs = true;
     repartirDeLOrigine();
 }
 
@@ -47,6 +84,15 @@ void TraceurIFS::repartirDeLOrigine() {
     // attractor before the first frame.
     point = PointPlan(0.0, 0.0);
     Transformations& t = ifsCourant();
+    if (t.est3D()) {
+        const std::vector<Transfo3D>& g = transfosTournees_();
+        point3D = Point3D{};
+        for (int k = 0; k < 10; ++k) {
+            t.choisirAuHasard();
+            point3D = g[static_cast<std::size_t>(t.num)].image(point3D);
+        }
+        return;
+    }
     for (int k = 0; k < 10; ++k) {
         t.choisirAuHasard();
         point = t.image(point);
@@ -81,6 +127,32 @@ void jouerPoints(Ecran& ecran, const Zoom& zoom, Transformations& t, PointPlan& 
 
         num = Transformations::choixSelonTirage(transfos, nb, num, Hasard::tirer());
         p = transfos[num].image(p);
+    }
+    point = p;
+    t.num = num;
+}
+
+// The same in space: the point moves by the turned maps and is plotted at
+// its x and y, maps chosen by the same draws from their weights.
+void jouerPoints3D(Ecran& ecran, const Zoom& zoom, Transformations& t, const Transfo3D* g,
+                   Point3D& point) {
+    const Transfo* const transfos = t.transfos.data();
+    const int nb = t.nb;
+    int num = t.num;
+    const Zoom vue = zoom;
+
+    const double largeurSurface = ecran.largeur;
+    const double hauteurSurface = ecran.hauteur;
+    std::uint32_t* const* const lignes = ecran.lignes.data();
+
+    Point3D p = point;
+    for (int k = 0; k < POINTS_PAR_ETAPE; ++k) {
+        const PointPlan s = vue.versEcran(PointPlan(p.x, p.y));
+        if (s.x >= 0 && s.x < largeurSurface && s.y >= 0 && s.y < hauteurSurface)
+            lignes[static_cast<int>(s.y)][static_cast<int>(s.x)] = Couleurs::BLANC;
+
+        num = Transformations::choixSelonTirage(transfos, nb, num, Hasard::tirer());
+        p = g[num].image(p);
     }
     point = p;
     t.num = num;
@@ -121,13 +193,22 @@ void TraceurIFS::etape(Ecran& ecran) {
     }
     zoom.definirEcran(0, ecran.largeur, 0, ecran.hauteur);
 
-    if (pointsActifs && !jouerPieces_(ecran)) {
+    // A 3D entry plays in space; the pieces of a view are planar only.
+    if (pointsActifs && entree3D()) {
+        jouerPoints3D(ecran, zoom, ifsCourant(), transfosTournees_().data(), point3D);
+        if (!std::isfinite(point3D.x) || !std::isfinite(point3D.y) || !std::isfinite(point3D.z))
+            repartirDeLOrigine();
+    } else if (pointsActifs && !jouerPieces_(ecran)) {
         jouerPoints(ecran, zoom, ifsCourant(), point);
         // A map that expanded for a while sends the point to infinity, where
         // it stays (NaN or infinite) whatever the maps do next: start the
         // orbit again so that the attractor comes back once they contract.
         if (!std::isfinite(point.x) || !std::isfinite(point.y)) repartirDeLOrigine();
     }
+
+    // Contours and handles belong to plane maps: on a 3D entry the panel
+    // refuses them, and a request that came anyway is dropped.
+    if (entree3D()) aTracerContour0 = aTracerContours = aTracerContours2 = aTracerPoignees = false;
 
     // Requests, each cleared just before its drawing, in this fixed order so
     // that the handles always end on top.

@@ -1,8 +1,8 @@
 #pragma once
 
 // Sections: state (in the design's order), frame step and fractal choice,
-// drawing primitives on world points, the two contour tracings, the
-// transform editor, the mouse's hit test, private scratch.
+// fractals of space, drawing primitives on world points, the two contour
+// tracings, the transform editor, the mouse's hit test, private scratch.
 
 #include <cstdint>
 #include <memory>
@@ -11,6 +11,7 @@
 #include "engine/Contours0.h"
 #include "engine/Progression.h"
 #include "engine/Zoom.h"
+#include "espace/Rotation.h"
 #include "model/FractalesCollection.h"
 #include "raster/Ecran.h"
 #include "raster/Parallelogramme.h"
@@ -96,6 +97,20 @@ public:
     // The current fractal's map set.
     Transformations& ifsCourant() { return fractales.courante(); }
 
+    // --- fractals of space --------------------------------------------------
+    // A 3D entry is drawn by the chaos game in space, turned by rotationVue
+    // about the centre of its proved ball (espace/VueEspace.h) and projected
+    // on x and y; the window is the ball's, so every rotation stays in it.
+    // Tools for plane maps (contours, handles) do nothing on it.
+    Rotation rotationVue;  // the identity when an entry is chosen
+    Point3D point3D;       // the chaos game's point in the turned space
+
+    bool entree3D() const { return fractales.courante().est3D(); }
+    // Turns the view by r after its rotation: clears, runs the points.
+    void tournerVue(const Rotation& r);
+    // Back to the unturned view (Home): clears, runs the points.
+    void vueDeFace();
+
     // --- drawing primitives on world points -------------------------------
     // Polyline through the points (closed when fermer), truncated to pixels.
     // Virtual so that tests can record what the tracings draw.
@@ -129,6 +144,15 @@ private:
     // The frame's points from piecesVue; false when the plain chaos game
     // should run instead.
     bool jouerPieces_(Ecran& ecran);
+
+    // The current 3D entry's maps as rotationVue turns them, and what they
+    // were computed for.
+    std::vector<Transfo3D> tournees_;
+    std::uint64_t identifiantTournees_ = 0;
+    Rotation rotationTournees_;
+    Point3D centreVue_;
+    std::uint64_t identifiantCentre_ = 0;
+    const std::vector<Transfo3D>& transfosTournees_();
 
     // Screen copy reused by tracerPolygone and tracerReperes.
     std::vector<PointPlan> tamponEcran_;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "analyse/BorneAttracteur.h"
+#include "model/Rapport.h"
 
 namespace {
 
@@ -111,4 +112,17 @@ std::optional<Fenetre> cadrerProjection(const std::vector<Transfo3D>& tournees) 
     }
     const double eps = 1e-12 * std::max({b->rayon, std::abs(b->centre.x), std::abs(b->centre.y)});
     return fenetreAutour(lo[0] - eps, hi[0] + eps, lo[1] - eps, hi[1] + eps);
+}
+
+void cadrerEspaceSiBesoin(FractalesCollection& c, int i) {
+    if (i < 0 || i >= c.nbFractales || !c.fenetres[i].aCadrer() || !c.ifs[i]->est3D()) return;
+    if (const std::optional<Fenetre> f = cadrerEspace(c.ifs[i]->transfos3D)) {
+        c.fenetres[i] = *f;
+        return;
+    }
+    c.fenetres[i] = Fenetre{-10, 10, -2, 13};
+    signaler("« " + c.noms[i] +
+                 " » : ses transformations ne se contractent pas, le jeu du chaos s'éloigne "
+                 "sans fin ; aucun cadrage possible, fenêtre par défaut (-10, 10, -2, 13)",
+             "Cadrage automatique");
 }

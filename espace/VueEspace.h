@@ -32,3 +32,8 @@ std::optional<Fenetre> cadrerEspace(const std::vector<Transfo3D>& transfos);
 // shrinking, with the same margin and shape; nothing when no ball could be
 // proved.
 std::optional<Fenetre> cadrerProjection(const std::vector<Transfo3D>& tournees);
+
+// cadrerSiBesoin (analyse/Cadrage.h) for a 3D entry i of c with no window
+// yet: cadrerEspace's window, or the default one and a message saying why.
+// Planar entries and entries with a window are left alone.
+void cadrerEspaceSiBesoin(FractalesCollection& c, int i);
