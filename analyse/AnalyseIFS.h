@@ -6,6 +6,7 @@
 
 #include "analyse/Dimension.h"
 #include "model/Transfo.h"
+#include "model/Transfo3D.h"
 
 // What the readout shows about one map set: each map's contraction factor
 // and determinant, the largest factor, and the attractor's dimension. It is
@@ -16,6 +17,9 @@ public:
     // True when the set differs from the last one observed (then the
     // factors are recomputed and box counting starts over).
     bool observer(const std::vector<Transfo>& transfos);
+    // The same for maps of space: factors of the 3x3 matrices, their
+    // determinants (volumes), the dimension in space.
+    bool observer(const std::vector<Transfo3D>& transfos);
 
     // Box counting may spend up to budget refining its estimate; nothing
     // when the dimension is exact or already as good as it gets.
@@ -34,7 +38,9 @@ public:
 
 private:
     std::vector<Transfo> transfos_;
+    std::vector<Transfo3D> transfos3D_;
     bool vu_ = false;
+    bool espace_ = false;
     std::vector<double> facteurs_, determinants_;
     double facteurMax_ = 0.0;
     EstimationDimension exacte_;

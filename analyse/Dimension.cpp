@@ -63,7 +63,6 @@ ComptageBoites::ComptageBoites(std::vector<Transfo> transfos) : transfos_(std::m
     // it when each map is chosen in proportion to the area it keeps. A flat
     // map (a fern's stem) still gets a little, so that its part is visited.
     std::vector<double> poids;
-    double total = 0.0;
     for (const Transfo& t : transfos_) {
         const double r = facteurContraction(t);
         const double w = std::max(std::fabs(determinant(t)), 0.01 * r * r);
@@ -72,8 +71,28 @@ ComptageBoites::ComptageBoites(std::vector<Transfo> transfos) : transfos_(std::m
         const bool fini = std::isfinite(w) && std::isfinite(t.e) && std::isfinite(t.f);
         if (!fini) diverge_ = true;
         poids.push_back(fini ? w : 0.0);
-        total += poids.back();
     }
+    preparer(std::move(poids));
+}
+
+ComptageBoites::ComptageBoites(std::vector<Transfo3D> transfos)
+    : transfos3D_(std::move(transfos)), espace_(true), fine_(NIVEAUX_ESPACE - 1) {
+    // In proportion to the volume each map keeps, as in the plane.
+    std::vector<double> poids;
+    for (const Transfo3D& t : transfos3D_) {
+        const double r = facteurContraction(t);
+        const double w = std::max(std::fabs(t.determinant()), 0.01 * r * r * r);
+        const bool fini = std::isfinite(w) && std::isfinite(t.t[0]) && std::isfinite(t.t[1]) &&
+                          std::isfinite(t.t[2]);
+        if (!fini) diverge_ = true;
+        poids.push_back(fini ? w : 0.0);
+    }
+    preparer(std::move(poids));
+}
+
+void ComptageBoites::preparer(std::vector<double> poids) {
+    double total = 0.0;
+    for (double w : poids) total += w;
     if (!(total > 0.0 && std::isfinite(total))) {
         std::fill(poids.begin(), poids.end(), 1.0);
         total = static_cast<double>(poids.size());
@@ -81,9 +100,9 @@ ComptageBoites::ComptageBoites(std::vector<Transfo> transfos) : transfos_(std::m
     double s = 0.0;
     for (double w : poids) cumul_.push_back(s += w / total);
     if (!cumul_.empty()) cumul_.back() = 1.0;
-    for (int k = 0; k < NIVEAUX; ++k)
-        grilles_[k].assign(((std::size_t{1} << (2 * k)) + 63) / 64, 0);
-    if (transfos_.empty()) diverge_ = true;
+    const int d = espace_ ? 3 : 2;
+    for (int k = 0; k <= fine_; ++k) grilles_[k].assign(((std::size_t{1} << (d * k)) + 63) / 64, 0);
+    if (poids.empty()) diverge_ = true;
 }
 
 double ComptageBoites::tirer() noexcept {
@@ -92,7 +111,29 @@ double ComptageBoites::tirer() noexcept {
 }
 
 void ComptageBoites::jouer(int n) {
-    const int nb = static_cast<int>(transfos_.size());
+    const int nb = static_cast<int>(cumul_.size());
+    if (espace_) {
+        for (int k = 0; k < n && !diverge_; ++k) {
+            const double u = tirer();
+            int i = 0;
+            while (i < nb - 1 && !(u < cumul_[static_cast<std::size_t>(i)])) ++i;
+            const Point3D p = transfos3D_[static_cast<std::size_t>(i)].image(Point3D{x_, y_, z_});
+            x_ = p.x, y_ = p.y, z_ = p.z;
+            if (!(std::fabs(p.x) < LOINTAIN && std::fabs(p.y) < LOINTAIN && std::fabs(p.z) < LOINTAIN)) {
+                diverge_ = true;
+                return;
+            }
+            ++points_;
+            if (points_ <= ECHAUFFEMENT) continue;
+            if (cadre_) {
+                marquer(p.x, p.y, p.z);
+            } else {
+                premiers_.insert(premiers_.end(), {p.x, p.y, p.z});
+                if (premiers_.size() >= 3 * static_cast<std::size_t>(CADRAGE)) cadrer();
+            }
+        }
+        return;
+    }
     for (int k = 0; k < n && !diverge_; ++k) {
         const double u = tirer();
         int i = 0;
@@ -120,24 +161,51 @@ void ComptageBoites::jouer(int n) {
 }
 
 void ComptageBoites::cadrer() {
+    const std::size_t d = espace_ ? 3 : 2;
     double xmin = premiers_[0], xmax = xmin, ymin = premiers_[1], ymax = ymin;
-    for (std::size_t i = 0; i < premiers_.size(); i += 2) {
+    double zmin = espace_ ? premiers_[2] : 0, zmax = zmin;
+    for (std::size_t i = 0; i < premiers_.size(); i += d) {
         xmin = std::min(xmin, premiers_[i]);
         xmax = std::max(xmax, premiers_[i]);
         ymin = std::min(ymin, premiers_[i + 1]);
         ymax = std::max(ymax, premiers_[i + 1]);
+        if (espace_) {
+            zmin = std::min(zmin, premiers_[i + 2]);
+            zmax = std::max(zmax, premiers_[i + 2]);
+        }
     }
     // A square with a thin margin, since a few thousand points may miss the
     // set's extremes; later points outside it are left out. A wider margin
     // would leave the set's edge across more cells of the coarse grids and
     // bias the slope down (by 0.05 on a filled square at 10 %).
-    cote_ = 1.02 * std::max(xmax - xmin, ymax - ymin);
+    cote_ = 1.02 * std::max({xmax - xmin, ymax - ymin, zmax - zmin});
     x0_ = 0.5 * (xmin + xmax) - 0.5 * cote_;
     y0_ = 0.5 * (ymin + ymax) - 0.5 * cote_;
+    z0_ = 0.5 * (zmin + zmax) - 0.5 * cote_;
     cadre_ = true;
     if (cote_ > 0.0)
-        for (std::size_t i = 0; i < premiers_.size(); i += 2) marquer(premiers_[i], premiers_[i + 1]);
+        for (std::size_t i = 0; i < premiers_.size(); i += d) {
+            if (espace_) marquer(premiers_[i], premiers_[i + 1], premiers_[i + 2]);
+            else marquer(premiers_[i], premiers_[i + 1]);
+        }
     premiers_ = {};
+}
+
+void ComptageBoites::marquer(double x, double y, double z) noexcept {
+    const double n = static_cast<double>(1 << fine_);
+    const double fx = (x - x0_) / cote_ * n, fy = (y - y0_) / cote_ * n, fz = (z - z0_) / cote_ * n;
+    if (!(fx >= 0.0 && fx < n && fy >= 0.0 && fy < n && fz >= 0.0 && fz < n)) return;
+    const unsigned ix = static_cast<unsigned>(fx), iy = static_cast<unsigned>(fy), iz = static_cast<unsigned>(fz);
+    for (int k = fine_; k >= 0; --k) {
+        const int decalage = fine_ - k;
+        const std::size_t indice = (static_cast<std::size_t>(iz >> decalage) << (2 * k)) |
+                                   (static_cast<std::size_t>(iy >> decalage) << k) | (ix >> decalage);
+        std::uint64_t& mot = grilles_[k][indice >> 6];
+        const std::uint64_t bit = std::uint64_t{1} << (indice & 63);
+        if (mot & bit) break;
+        mot |= bit;
+        ++occupees_[k];
+    }
 }
 
 void ComptageBoites::marquer(double x, double y) noexcept {
@@ -174,7 +242,7 @@ void ComptageBoites::avancerPendant(std::chrono::nanoseconds budget) {
 }
 
 bool ComptageBoites::termine() const {
-    return diverge_ || (cadre_ && (cote_ == 0.0 || points_ >= DENSITE * occupees_[FINE]));
+    return diverge_ || (cadre_ && (cote_ == 0.0 || points_ >= DENSITE * occupees_[fine_]));
 }
 
 EstimationDimension ComptageBoites::estimation() const {
@@ -190,7 +258,7 @@ EstimationDimension ComptageBoites::estimation() const {
     for (const long minimum : {OCCUPEES_MIN, 1L}) {
         xs.clear();
         ys.clear();
-        for (int k = NIVEAU_MIN; k < NIVEAUX; ++k) {
+        for (int k = NIVEAU_MIN; k <= fine_; ++k) {
             if (static_cast<double>(points_) < DENSITE * static_cast<double>(occupees_[k])) break;
             if (occupees_[k] < minimum) continue;
             xs.push_back(k);

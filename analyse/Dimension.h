@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/Transfo.h"
+#include "model/Transfo3D.h"
 
 // An estimate of an attractor's fractal dimension and how it was obtained.
 struct EstimationDimension {
@@ -35,6 +36,8 @@ std::optional<double> dimensionSimilitude(const std::vector<double>& rapports);
 class ComptageBoites {
 public:
     explicit ComptageBoites(std::vector<Transfo> transfos);
+    // The same in space: cubes of 2^k cells a side, k = 0 .. NIVEAUX_ESPACE - 1.
+    explicit ComptageBoites(std::vector<Transfo3D> transfos);
 
     // Plays n more points.
     void avancer(long n);
@@ -49,16 +52,21 @@ public:
     bool termine() const;
 
     static constexpr int NIVEAUX = 11;  // grids 2^0 .. 2^10 cells a side
+    static constexpr int NIVEAUX_ESPACE = 8;  // 2^0 .. 2^7: 256 KB of bits at the finest
 
 private:
     std::vector<Transfo> transfos_;
+    std::vector<Transfo3D> transfos3D_;  // in space: the maps, transfos_ empty
+    bool espace_ = false;
+    int fine_ = NIVEAUX - 1;  // the finest level used
+    double z_ = 0.0, z0_ = 0.0;
     std::vector<double> cumul_;  // choice weights, cumulated, last = 1
     std::uint64_t hasard_ = 0x2545F4914F6CDD1DULL;
     double x_ = 0.0, y_ = 0.0;
     bool cadre_ = false;  // the bounding square is known
     bool diverge_ = false;  // the orbit went non-finite or ever further
     double x0_ = 0.0, y0_ = 0.0, cote_ = 0.0;
-    std::vector<double> premiers_;  // the points that fix the square, x y pairs
+    std::vector<double> premiers_;  // the points that fix the square, x y (z) each
     std::vector<std::uint64_t> grilles_[NIVEAUX];
     long occupees_[NIVEAUX] = {};
     long points_ = 0;
@@ -67,4 +75,6 @@ private:
     void jouer(int n);
     void cadrer();
     void marquer(double x, double y) noexcept;
+    void marquer(double x, double y, double z) noexcept;
+    void preparer(std::vector<double> poids);
 };

@@ -93,6 +93,11 @@ public:
     void zoomerAuCentre(int crans);
     void deplacerVue(double dx, double dy);
     void revenirVueOrigine();
+    // A 3D entry turns (degrees about the screen's x and y axes): by a drag
+    // with the right button, or Shift with the arrow keys.
+    void tournerVue(double degresX, double degresY);
+    static constexpr double DEGRES_PAR_PIXEL = 0.5;
+    static constexpr double DEGRES_PAR_TOUCHE = 5;
     // The note shown at a limit of the view (hidden after DUREE_NOTE_MS),
     // made at its first use.
     QLabel* noteVue = nullptr;
@@ -147,6 +152,9 @@ private:
     QPoint debutPan_, dernierPan_;
     Qt::KeyboardModifiers etatPan_;
     int resteMolette_ = 0;  // eighths of a degree short of a notch
+    // A right-button drag turning a 3D entry: the last position seen.
+    bool rotationEnCours_ = false;
+    int xRotation_ = 0, yRotation_ = 0;
     QTimer* minuterieNote_ = nullptr;
 };
 

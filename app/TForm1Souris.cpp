@@ -4,6 +4,8 @@
 // that a drag with the middle one, or with the left one and Space held,
 // pans the view in every mode (a middle click that does not move is still
 // a click). Nothing is drawn here, the next frame step does.
+// On a 3D entry, where these modes do not apply, a right-button drag turns
+// the view instead.
 
 #include <QApplication>
 
@@ -22,11 +24,18 @@ void TForm1::FormMouseDown(BoutonSouris bouton, Qt::KeyboardModifiers etat, int 
         etatPan_ = etat;
         return;
     }
+    if (traceur->entree3D()) {
+        rotationEnCours_ = bouton == BoutonSouris::Droit;
+        xRotation_ = X;
+        yRotation_ = Y;
+        return;
+    }
     presser(etat, X, Y);
 }
 
 void TForm1::presser(Qt::KeyboardModifiers etat, int X, int Y) {
     TraceurIFS& t = *traceur;
+    if (t.entree3D()) return;  // a middle click's press: nothing to pick in space
     if (t.modeDefinition) {
         t.zoom.definirEcran(0, ClientWidth(), 0, ClientHeight());
         Contours0& c = t.contour;
@@ -73,6 +82,18 @@ void TForm1::FormMouseMove(Qt::KeyboardModifiers etat, int X, int Y) {
             deplacerVue(-d.x() / t.zoom.largeurEcran, -d.y() / t.zoom.hauteurEcran);
         return;
     }
+    if (rotationEnCours_) {
+        if (!t.entree3D()) {  // the entry changed under the drag
+            rotationEnCours_ = false;
+            return;
+        }
+        // Right: the front turns right (about y); down: it turns down.
+        const int dx = X - xRotation_, dy = Y - yRotation_;
+        xRotation_ = X;
+        yRotation_ = Y;
+        if (dx != 0 || dy != 0) tournerVue(dy * DEGRES_PAR_PIXEL, dx * DEGRES_PAR_PIXEL);
+        return;
+    }
     if (conception.geste() != ModeConception::Geste::Aucun) {
         glisserConception(etat, X, Y);
         return;
@@ -117,6 +138,7 @@ void TForm1::FormMouseUp(BoutonSouris, Qt::KeyboardModifiers, int, int) {
         // A middle click that did not move acts as a click of the others.
         if (clicMilieu_ && !panBouge_) presser(etatPan_, debutPan_.x(), debutPan_.y());
     }
+    rotationEnCours_ = false;
     finirSaisie();
     if (frmQuilvane != nullptr) {
         frmQuilvane->Show();

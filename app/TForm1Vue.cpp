@@ -1,6 +1,7 @@
 // The drawing window at rest, and the user's view: the wheel zooms about
-// the point under the cursor, the arrow keys pan, the menu's commands
-// ("Affichage") zoom about the centre and go back to the entry's window.
+// the point under the cursor, the arrow keys pan (with Shift they turn a 3D
+// entry), the menu's commands ("Affichage") zoom about the centre and go
+// back to the entry's window, unturned.
 // The view's arithmetic and limits are the core's (engine/Vue.h).
 
 #include <QLabel>
@@ -29,7 +30,17 @@ void TForm1::FormMouseWheel(Qt::KeyboardModifiers, int delta, int X, int Y) {
     if (crans != 0) zoomerAutour(X, Y, crans);
 }
 
-bool TForm1::FormKeyDown(int touche, Qt::KeyboardModifiers) {
+bool TForm1::FormKeyDown(int touche, Qt::KeyboardModifiers etat) {
+    if ((etat & Qt::ShiftModifier) && traceur && traceur->entree3D()) {
+        const double d = DEGRES_PAR_TOUCHE;
+        switch (touche) {
+        case Qt::Key_Left: tournerVue(0, -d); return true;
+        case Qt::Key_Right: tournerVue(0, d); return true;
+        case Qt::Key_Up: tournerVue(-d, 0); return true;
+        case Qt::Key_Down: tournerVue(d, 0); return true;
+        default: break;
+        }
+    }
     const double p = Vue::PART_DEPLACEMENT;
     switch (touche) {
     case Qt::Key_Left: deplacerVue(-p, 0); return true;
@@ -77,6 +88,13 @@ void TForm1::revenirVueOrigine() {
     if (!traceur) return;
     TraceurIFS& t = *traceur;
     Vue::revenir(t.zoom, t.fractales.fenetres[t.fractales.numFractale]);
+    if (t.entree3D()) t.vueDeFace();
+    apresChangementVue(Vue::Resultat::Fait, {});
+}
+
+void TForm1::tournerVue(double degresX, double degresY) {
+    if (!traceur || !traceur->entree3D()) return;
+    traceur->tournerVue(Rotation::depuisAngles(degresX, degresY, 0));
     apresChangementVue(Vue::Resultat::Fait, {});
 }
 

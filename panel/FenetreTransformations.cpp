@@ -19,6 +19,7 @@
 #include "engine/TraceurIFS.h"
 #include "panel/EtapesEdition.h"
 #include "panel/HistoriqueEdition.h"
+#include "panel/TfrmQuilvane.h"
 
 namespace {
 
@@ -79,6 +80,7 @@ FenetreTransformations::FenetreTransformations(HistoriqueEdition& historique, QW
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                            QAbstractItemView::AnyKeyPressed);
+    declencheurs_ = table->editTriggers();
 
     auto bouton = [this](const char* texte, const char* nom) {
         auto* b = new QPushButton(QString::fromUtf8(texte), this);
@@ -168,10 +170,19 @@ void FenetreTransformations::rafraichir() {
     const std::vector<Transfo>& transfos = t->ifsCourant().transfos;
     const std::uint64_t id = idCourant(*t);
     const bool autreFractale = !affiche_ || id != idAffiche_;
+    // A 3D entry: its rows are shown (the maps' x, y parts) but not edited,
+    // and the readout is of its maps of space.
+    const bool espace = t->ifsCourant().est3D();
+    if (autreFractale || espace != espace_) {
+        espace_ = espace;
+        table->setEditTriggers(espace ? QAbstractItemView::NoEditTriggers : declencheurs_);
+        boutonNormaliser->setEnabled(!espace);
+        etiquetteErreur->setText(espace ? QString::fromUtf8(kReserveAuPlan) : QString());
+    }
     // A field being typed in is left alone; the rows catch up once it is left.
     if ((autreFractale || !memesBits(transfos, transfosAffichees_)) &&
         !static_cast<TableTransfos*>(table)->enEdition()) {
-        if (autreFractale) etiquetteErreur->clear();
+        if (autreFractale && !espace) etiquetteErreur->clear();
         remplir(transfos);
         idAffiche_ = id;
         affiche_ = true;
@@ -183,7 +194,8 @@ void FenetreTransformations::rafraichir() {
 
     // While the maps change at every tick (a drag), box counting would start
     // over each time and never get anywhere: it runs once they hold still.
-    if (!analyse_.observer(transfos)) analyse_.affiner(BUDGET_DIMENSION);
+    const bool change = espace ? analyse_.observer(t->ifsCourant().transfos3D) : analyse_.observer(transfos);
+    if (!change) analyse_.affiner(BUDGET_DIMENSION);
     montrerAnalyse();
 }
 
@@ -270,10 +282,10 @@ void FenetreTransformations::montrerAnalyse() {
 void FenetreTransformations::activerBoutons() {
     const int n = table->rowCount();
     const int i = ligneSelectionnee();
-    boutonSupprimer->setEnabled(n > 1);
-    boutonMonter->setEnabled(i > 0);
-    boutonDescendre->setEnabled(i >= 0 && i + 1 < n);
-    boutonAjouter->setEnabled(n > 0);
+    boutonSupprimer->setEnabled(!espace_ && n > 1);
+    boutonMonter->setEnabled(!espace_ && i > 0);
+    boutonDescendre->setEnabled(!espace_ && i >= 0 && i + 1 < n);
+    boutonAjouter->setEnabled(!espace_ && n > 0);
 }
 
 void FenetreTransformations::suivreSelection(int i) {

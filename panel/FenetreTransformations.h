@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <QTimer>
+#include <QAbstractItemView>
 #include <QWidget>
 
 #include "analyse/AnalyseIFS.h"
@@ -78,6 +79,10 @@ private:
     AnalyseIFS analyse_;
     bool affiche_ = false;
     std::uint64_t idAffiche_ = 0;
+    // The entry shown is of space: nothing is edited; and how edits start
+    // for a planar one.
+    bool espace_ = false;
+    QAbstractItemView::EditTriggers declencheurs_;
     std::vector<Transfo> transfosAffichees_;
     int ligneEditee_ = -1;
     bool suivi_ = false;  // set while suivreSelection moves the current row

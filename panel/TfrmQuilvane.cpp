@@ -190,9 +190,15 @@ bool TfrmQuilvane::definitionEnCours(const TraceurIFS& t) {
     return true;
 }
 
+bool TfrmQuilvane::reserveAuPlan(const TraceurIFS& t) {
+    if (!t.entree3D()) return false;
+    signaler(kReserveAuPlan, "Quilvane");
+    return true;
+}
+
 void TfrmQuilvane::BoutonTracerContourClick() {
     TraceurIFS* t = traceur();
-    if (t == nullptr) return;
+    if (t == nullptr || reserveAuPlan(*t)) return;
     const int v = CSpinEditContourPrecision->Value();
     if (definitionEnCours(*t)) return;
     t->precision = v;
@@ -202,7 +208,7 @@ void TfrmQuilvane::BoutonTracerContourClick() {
 
 void TfrmQuilvane::BouttonTracerContour2Click() {
     TraceurIFS* t = traceur();
-    if (t == nullptr) return;
+    if (t == nullptr || reserveAuPlan(*t)) return;
     const int q = TrackBarTailleMin->value();
     if (definitionEnCours(*t)) return;
     t->tailleMin = static_cast<float>(q * 0.1);
@@ -212,7 +218,7 @@ void TfrmQuilvane::BouttonTracerContour2Click() {
 
 void TfrmQuilvane::ButtonDefinirContour0Click() {
     TraceurIFS* t = traceur();
-    if (t == nullptr) return;
+    if (t == nullptr || reserveAuPlan(*t)) return;
     t->modeDefinition = true;
     t->contour.nbPoints = 0;
 }
@@ -221,7 +227,7 @@ void TfrmQuilvane::ButtonDefinirContour0Click() {
 
 void TfrmQuilvane::cmdModifierFractaleClick() {
     TraceurIFS* t = traceur();
-    if (t == nullptr) return;
+    if (t == nullptr || reserveAuPlan(*t)) return;
     t->editerTransfo(CSpinEditNumTransfo->Value());
 }
 

@@ -71,7 +71,12 @@ private:
     static TraceurIFS* traceur();
     // True, after the refusal message, while a contour is being defined.
     static bool definitionEnCours(const TraceurIFS& t);
+    // True, after the refusal message, when the current entry is of space.
+    static bool reserveAuPlan(const TraceurIFS& t);
 };
+
+// What a tool for plane maps says on a 3D entry instead of acting.
+inline constexpr const char* kReserveAuPlan = "entrée 3D : outil réservé aux fractales planes";
 
 // The one control panel, created hidden after Form1.
 extern TfrmQuilvane* frmQuilvane;

@@ -143,3 +143,56 @@ TEST(Dimension, PasDAttracteurNiBlocage) {
     EXPECT_EQ(point.estimation().methode, EstimationDimension::Methode::Boites);
     EXPECT_EQ(point.estimation().valeur, 0.0);
 }
+
+namespace {
+
+Transfo3D m3(std::initializer_list<double> m, std::initializer_list<double> t) {
+    Transfo3D r;
+    std::copy(m.begin(), m.end(), r.m);
+    std::copy(t.begin(), t.end(), r.t);
+    r.p = 1;
+    return r;
+}
+
+TEST(Dimension, EnTroisDimensions) {
+    // The Menger sponge: twenty similarities of ratio 1/3, log 20 / log 3.
+    std::vector<Transfo3D> eponge;
+    for (int i = 0; i < 27; ++i) {
+        const int x = i % 3, y = i / 3 % 3, z = i / 9;
+        if ((x == 1) + (y == 1) + (z == 1) >= 2) continue;
+        eponge.push_back(m3({1.0 / 3, 0, 0, 0, 1.0 / 3, 0, 0, 0, 1.0 / 3}, {x / 3.0, y / 3.0, z / 3.0}));
+    }
+    AnalyseIFS a;
+    ASSERT_TRUE(a.observer(eponge));
+    EXPECT_FALSE(a.observer(eponge));
+    ASSERT_EQ(a.facteurs().size(), 20u);
+    EXPECT_NEAR(a.facteurs()[0], 1.0 / 3, 1e-12);
+    EXPECT_NEAR(a.determinants()[0], 1.0 / 27, 1e-15);
+    EXPECT_EQ(a.dimension().methode, EstimationDimension::Methode::Similitude);
+    EXPECT_NEAR(a.dimension().valeur, std::log(20.0) / std::log(3.0), 1e-9);
+
+    // The Sierpinski triangle tilted out of the plane (z = 0.3 x + 0.2 y):
+    // no similarity, box counting in space finds its 1.585.
+    const std::vector<Transfo3D> penche = {
+        m3({.5, 0, 0, 0, .5, 0, 0, 0, .5}, {0, 0, 0}),
+        m3({.5, 0, 0, 0, .5, 0, 0, 0, .5}, {.5, 0, .15}),
+        m3({.5, 0, 0, 0, .5, 0, 0, 0, .5}, {0, .5, .1}),
+    };
+    std::vector<Transfo3D> cisaille = penche;
+    for (Transfo3D& t : cisaille) t.m[1] = 0.1, t.m[3] = -0.05;  // not a similarity any more
+    AnalyseIFS b;
+    b.observer(cisaille);
+    // The x, y block's factor, z being scaled by 0.5 only.
+    EXPECT_NEAR(b.facteurs()[0], facteurContraction(Transfo{.5, .1, -.05, .5, 0, 0, 1}), 1e-12);
+    for (int i = 0; i < 400 && b.dimension().methode != EstimationDimension::Methode::Boites; ++i)
+        b.affiner(std::chrono::milliseconds(20));
+    for (int i = 0; i < 100; ++i) b.affiner(std::chrono::milliseconds(20));
+    ASSERT_EQ(b.dimension().methode, EstimationDimension::Methode::Boites);
+    EXPECT_NEAR(b.dimension().valeur, std::log(3.0) / std::log(2.0), 0.08);
+
+    // Back to plane maps: the readout follows.
+    EXPECT_TRUE(b.observer(std::vector<Transfo>{Transfo{0.5, 0, 0, 0.5, 0, 0, 1}}));
+    EXPECT_EQ(b.facteurs().size(), 1u);
+}
+
+}  // namespace

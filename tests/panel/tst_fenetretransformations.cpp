@@ -267,6 +267,68 @@ private slots:
         QVERIFY(!w->etiquetteDimension->text().contains(QStringLiteral("—")));
     }
 
+    // A 3D entry (the Menger sponge): every tool for plane maps says so
+    // instead of acting, the window shows its rows without editing them and
+    // reads out its maps of space; a right-button drag turns the view, Home
+    // turns it back.
+    void entreeEnTroisDimensions() {
+        auto ifs = std::make_unique<Transformations>(std::vector<Transfo>{});
+        for (int i = 0; i < 27; ++i) {
+            const int x = i % 3, y = i / 3 % 3, z = i / 9;
+            if ((x == 1) + (y == 1) + (z == 1) >= 2) continue;
+            Transfo3D m;
+            m.m[0] = m.m[4] = m.m[8] = 1.0 / 3;
+            m.t[0] = x / 3.0, m.t[1] = y / 3.0, m.t[2] = z / 3.0;
+            m.p = 0.05;
+            ifs->transfos3D.push_back(m);
+        }
+        ifs->remplacer(partiesPlanes(ifs->transfos3D));
+        t_->fractales.ajouter(std::move(ifs), "éponge", 0, 0, 0, 0);
+        frmQuilvane->allerAFractale(*t_, t_->fractales.nbFractales - 1);
+        QVERIFY(t_->entree3D());
+        QVERIFY(!t_->fractales.fenetres[t_->fractales.numFractale].aCadrer());
+        QVERIFY(messages_.isEmpty());
+
+        const QString refus = QStringLiteral("entrée 3D : outil réservé aux fractales planes");
+        for (const char* bouton : {"BoutonTracerContour", "BouttonTracerContour2", "ButtonDefinirContour0",
+                                   "cmdModifierFractale"}) {
+            messages_.clear();
+            auto* b = frmQuilvane->findChild<QPushButton*>(QString::fromLatin1(bouton));
+            QVERIFY2(b != nullptr, bouton);
+            b->click();
+            QCOMPARE(messages_, QStringList{refus});
+        }
+        QVERIFY(!t_->modeDefinition && !t_->modeEdition && !t_->aTracerContours && !t_->aTracerContours2);
+
+        FenetreTransformations* w = ouvrir();
+        w->rafraichir();
+        QCOMPARE(w->etiquetteErreur->text(), refus);
+        QCOMPARE(w->table->rowCount(), 20);
+        QCOMPARE(w->table->editTriggers(), QAbstractItemView::NoEditTriggers);
+        QVERIFY(!w->boutonAjouter->isEnabled() && !w->boutonNormaliser->isEnabled());
+        QVERIFY(w->etiquetteDimension->text().startsWith(QStringLiteral("Dimension de similitude : 2.72")));
+
+        // Right-button drag: the view turns; Home: back to the front.
+        f_->iterationBoucle();
+        const QPoint c(f_->width() / 2, f_->height() / 2);
+        QTest::mousePress(f_, Qt::RightButton, {}, c);
+        QTest::mouseMove(f_, c + QPoint(40, 20));
+        QTest::mouseRelease(f_, Qt::RightButton, {}, c + QPoint(40, 20));
+        QVERIFY(!t_->rotationVue.estIdentite());
+        const Rotation attendue = Rotation::depuisAngles(20 * TForm1::DEGRES_PAR_PIXEL, 40 * TForm1::DEGRES_PAR_PIXEL, 0);
+        for (int i = 0; i < 9; ++i) QVERIFY(std::abs(t_->rotationVue.m[i] - attendue.m[i]) < 1e-12);
+        QTest::keyClick(f_, Qt::Key_Right, Qt::ShiftModifier);
+        f_->revenirVueOrigine();
+        QVERIFY(t_->rotationVue.estIdentite());
+        // Back on a planar entry, the table edits again.
+        frmQuilvane->allerAFractale(*t_, 0);
+        w->rafraichir();
+        QVERIFY(w->etiquetteErreur->text().isEmpty());
+        QVERIFY(w->table->editTriggers() != QAbstractItemView::NoEditTriggers);
+        QVERIFY(w->boutonNormaliser->isEnabled());
+        QCOMPARE(messages_, QStringList{refus});  // nothing more said
+    }
+
     void cleanupTestCase() { QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty()); }
 };
 
