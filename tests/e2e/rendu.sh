@@ -59,6 +59,32 @@ couleurs=$(sonde s.png couleurs 0 0 120 100 | wc -l)
 [ "$couleurs" -ge 5 ] || echec "the colour render has $couleurs colours"
 cp s.png "$E2E_SHOTS/sierpinski.png"
 
+annoncer "a 3D entry, unturned and turned a quarter turn about x"
+cat >espace.ifs <<'IFS'
+Tétraèdre (3D) {
+  .5 0 0 0 .5 0 0 0 .5  0 0 0  .25
+  .5 0 0 0 .5 0 0 0 .5  1 0 0  .25
+  .5 0 0 0 .5 0 0 0 .5  0 1 0  .25
+  .5 0 0 0 .5 0 0 0 .5  0 0 2  .25
+}
+IFS
+rendre espace.ifs -o face.png --size 120x90 --points 4e5 --shading flat --quiet
+[ "$STATUT" -eq 0 ] || echec "the 3D entry: status $STATUT ($ERR)"
+rendre espace.ifs -o quart.png --size 120x90 --points 4e5 --shading flat --rotate 90,0,0 --quiet
+[ "$STATUT" -eq 0 ] || echec "the 3D entry turned: status $STATUT ($ERR)"
+for image in face quart; do
+  lit=$(sonde $image.png autres 000000 0 0 120 90)
+  [ "$lit" -ge 300 ] || echec "only $lit pixels lit in $image.png"
+  cp $image.png "$E2E_SHOTS/espace-$image.png"
+done
+! cmp -s face.png quart.png || echec "--rotate changed nothing"
+# In bands within --memory, 16 bits: the same bytes as drawn whole.
+rendre espace.ifs -o bandes.png --size 120x90 --points 1e5 --rotate 30,20,0 --depth 16 --memory 16K --quiet
+[ "$STATUT" -eq 0 ] || echec "the 3D entry in bands: status $STATUT ($ERR)"
+rendre espace.ifs -o entiere.png --size 120x90 --points 1e5 --rotate 30,20,0 --depth 16 --quiet
+[ "$STATUT" -eq 0 ] || echec "the 3D entry whole: status $STATUT ($ERR)"
+cmp -s bandes.png entiere.png || echec "the 3D entry in bands differs from the one drawn whole"
+
 annoncer "wrong arguments: one line, the status, nothing written"
 convert -size 8x8 xc:black sans-texte.png
 while IFS='|' read -r attendu message arguments; do
@@ -78,6 +104,8 @@ done <<'CAS'
 2|ombrage inconnu|fern -o cible.png --shading gras
 2|fenêtre invalide|fern -o cible.png --window 1 0 0 1
 2|« -inf » n'est pas un nombre fini|fern -o cible.png --window -inf inf -1 1
+2|rotation invalide « 1,2 »|espace.ifs -o cible.png --rotate 1,2
+2|ne vaut que pour une fractale 3D|fern -o cible.png --rotate 10,0,0
 2|où écrire l'image|fern
 2|quelle fractale|-o cible.png
 1|fractale inconnue « nulle »|nulle -o cible.png
