@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A 3D entry from a file: drawn unturned as its x, y projection; a drag
-# with the right button turns it (its tip now stands out to the right);
-# Shift+Left turns it too; Home brings the front view back; a tool for
-# plane maps ("Tracer contours") says it is reserved to them.
+# with the right button turns it (its tip now stands out to the right); a
+# tool for plane maps ("Tracer contours") says it is reserved to them;
+# Shift+Left turns it back by steps; Home brings the front view back.
 . "$(dirname "${BASH_SOURCE[0]}")/commun.sh"
 
 # Four maps of ratio 1/2 towards the corners of a tetrahedron:
@@ -40,19 +40,6 @@ tournee() {
 attendre 30 tournee || echec "not turned: $droite points right of the front view, $dedans of $tout in the ball"
 annoncer "$droite white points right of the front view"
 
-annoncer "Shift+Left: the view turns back a little"
-xdotool key shift+Left
-encore() {
-  capture encore
-  change=$(sonde "$IMG" diff "$E2E_SHOTS/tournee.png" $(zone_dessin) $(sauf_panneau))
-  [ "$change" -ge 500 ]
-}
-attendre 20 encore || echec "Shift+Left changed only $change pixels"
-
-annoncer "Home: the front view again"
-xdotool key Home
-attendre_fractale origine -5.2 2.3 5.2 11.7
-
 annoncer "Tracer contours: reserved to plane maps"
 cliquer_panneau 67 52
 BOITE=""
@@ -63,7 +50,22 @@ attendre 20 boite_ouverte || echec "no refusal after Tracer contours"
 capture refus
 xdotool windowactivate --sync "$BOITE" key Return
 attendre 10 fenetre_fermee "$BOITE" || echec "the refusal stays after OK"
-attendre_fractale apres -5.2 2.3 5.2 11.7
+
+annoncer "Shift+Left three times, the drawing window active: 15 degrees back"
+xdotool windowactivate --sync "$DESSIN" key shift+Left shift+Left shift+Left
+encore() {
+  capture encore
+  # D's tip, at 6 sin 75° = 5.80 now: nothing right of x = 5.9.
+  loin=$(sonde "$IMG" compter FFFFFF $(rect_monde 5.9 2 7 12) $(sauf_panneau))
+  tout=$(sonde "$IMG" compter FFFFFF $(zone_dessin) $(sauf_panneau))
+  [ "$loin" -eq 0 ] && [ "$tout" -ge 2000 ]
+}
+attendre 20 encore || echec "Shift+Left did not turn the view: $loin points still right of x = 5.9"
+
+annoncer "Home: the front view again"
+xdotool windowactivate --sync "$DESSIN" key Home
+attendre_fractale origine -5.2 2.3 5.2 11.7
+
 
 quilvane_vivant || echec "the program ended"
 verifier_journal

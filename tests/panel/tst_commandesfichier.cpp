@@ -37,7 +37,7 @@ struct Message {
 
 const char* const DEUX_ENTREES =
     "alpha {\n 0.5 0 0 0.5 0 0 0.5\n 0.5 0 0 0.5 1 0 0.5\n}\n"
-    "casse {\n 0.5 0 0 0.5 0 0\n}\n"
+    "casse {\n 0.5 0 0 0.5 0\n}\n"
     "beta {\n 0.5 0 0 0.5 0 0 0.3\n 0.5 0 0 0.5 0 1 0.3\n 0.5 0 0 0.5 1 1 0.4\n}\n";
 
 QByteArray lire(const QString& chemin) {
@@ -141,7 +141,7 @@ void TestCommandesFichier::ouvrir() {
     // One box for the file, naming the line and the entry.
     QCOMPARE(messages.size(), std::size_t{1});
     QCOMPARE(messages[0].titre, std::string("Ouverture de « deux.ifs »"));
-    QVERIFY(messages[0].texte.find("deux.ifs, ligne 6, entrée « casse » : 6 nombres") !=
+    QVERIFY(messages[0].texte.find("deux.ifs, ligne 6, entrée « casse » : 5 nombres") !=
             std::string::npos);
     QCOMPARE(fichierCourant(), QFileInfo(chemin("deux.ifs")).absoluteFilePath());
 
