@@ -1,16 +1,19 @@
 // libFuzzer target: a render from any maps (NaN, infinities, huge or tiny
 // coefficients included), any window, a small picture, every mode and
-// supersampling. It must end, write only inside its grid and picture (ASan),
-// convert no out-of-range double to an int (UBSan), leave the background
-// black and every pixel opaque, and give the same rows in bands of any
-// height, 8 or 16 bits, as in one.
+// supersampling; the same maps given a depth, turned by any angles, framed
+// and rendered in space. It must end, write only inside its grid and picture
+// (ASan), convert no out-of-range double to an int (UBSan), leave the
+// background black and every pixel opaque, and give the same rows in bands
+// of any height, 8 or 16 bits, as in one, in the plane and in space.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
+#include "espace/VueEspace.h"
 #include "rendu/Rendu.h"
 
 namespace {
@@ -59,18 +62,39 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* d, std::size_t n) {
         if ((p >> 24) != 0xFF) std::abort();
 
     o.bits = bits;
-    auto lignes = [&](int hauteurBande) {
+    auto lignes = [&](const auto& cartes, const Fenetre& monde, int hauteurBande) {
         std::vector<std::uint8_t> octets;
         PlanBandes plan;
         plan.lignesParBande = hauteurBande;
         plan.lignesReference = 1 + hauteurBande / 2;
-        if (!rendreEnBandes(t, f, o, 2, plan, [&](int, int k, const std::uint8_t* p, std::size_t pas) {
+        if (!rendreEnBandes(cartes, monde, o, 2, plan, [&](int, int k, const std::uint8_t* p, std::size_t pas) {
                 octets.insert(octets.end(), p, p + static_cast<std::size_t>(k) * pas);
                 return true;
             }))
             std::abort();
         return octets;
     };
-    if (lignes(lignesParBande) != lignes(o.hauteur)) std::abort();
+    if (lignes(t, f, lignesParBande) != lignes(t, f, o.hauteur)) std::abort();
+
+    // In space: z fed by what is left of the bytes, any rotation.
+    std::vector<Transfo3D> espace;
+    for (const Transfo& m : t) {
+        Transfo3D e;
+        e.m[0] = m.a, e.m[1] = m.b, e.m[3] = m.c, e.m[4] = m.d, e.t[0] = m.e, e.t[1] = m.f, e.p = m.p;
+        for (double* c : {&e.m[2], &e.m[5], &e.m[6], &e.m[7], &e.m[8], &e.t[2]}) *c = lireDouble(d, n);
+        espace.push_back(e);
+    }
+    const Rotation r = Rotation::depuisAngles(lireDouble(d, n), lireDouble(d, n), lireDouble(d, n));
+    const std::vector<Transfo3D> tournees = transfosTournees(espace, r, centreDeVue(espace));
+    if (const auto cadre = cadrerProjection(tournees)) {
+        if (!(cadre->xmin < cadre->xmax && cadre->ymin < cadre->ymax)) std::abort();
+        f = ajusterAuFormat(*cadre, o.largeur, o.hauteur);
+    }
+    (void)cadrerEspace(espace);
+    std::fill(pixels.begin(), pixels.end(), 0u);
+    if (!rendre(tournees, f, o, 2, image)) std::abort();
+    for (std::uint32_t p : pixels)
+        if ((p >> 24) != 0xFF) std::abort();
+    if (lignes(tournees, f, lignesParBande) != lignes(tournees, f, o.hauteur)) std::abort();
     return 0;
 }
