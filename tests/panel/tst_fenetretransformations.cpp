@@ -272,7 +272,7 @@ private slots:
     // reads out its maps of space; a right-button drag turns the view, Home
     // turns it back.
     void entreeEnTroisDimensions() {
-        auto ifs = std::make_unique<Transformations>(std::vector<Transfo>{});
+        std::vector<Transfo3D> eponge;
         for (int i = 0; i < 27; ++i) {
             const int x = i % 3, y = i / 3 % 3, z = i / 9;
             if ((x == 1) + (y == 1) + (z == 1) >= 2) continue;
@@ -280,9 +280,10 @@ private slots:
             m.m[0] = m.m[4] = m.m[8] = 1.0 / 3;
             m.t[0] = x / 3.0, m.t[1] = y / 3.0, m.t[2] = z / 3.0;
             m.p = 0.05;
-            ifs->transfos3D.push_back(m);
+            eponge.push_back(m);
         }
-        ifs->remplacer(partiesPlanes(ifs->transfos3D));
+        auto ifs = std::make_unique<Transformations>(partiesPlanes(eponge));
+        ifs->transfos3D = eponge;
         t_->fractales.ajouter(std::move(ifs), "éponge", 0, 0, 0, 0);
         frmQuilvane->allerAFractale(*t_, t_->fractales.nbFractales - 1);
         QVERIFY(t_->entree3D());
