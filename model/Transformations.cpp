@@ -18,6 +18,8 @@ Transformations::Transformations(std::vector<Transfo> maps)
 
 void Transformations::remplacer(std::vector<Transfo> maps) {
     transfos = std::move(maps);
+    // Planar maps given: whatever maps of space there were no longer match.
+    transfos3D.clear();
     nb = static_cast<int>(transfos.size());
     num = nb > 0 ? std::min(std::max(num, 0), nb - 1) : 0;
 }

@@ -20,14 +20,16 @@ public:
 
     std::vector<Transfo> transfos;  // nb records, owned copies
     // A fractal of space: its maps, and transfos holds their planar parts
-    // (what plane-only code reads). Empty for a planar fractal.
+    // (what plane-only code reads). Empty for a planar fractal, and emptied
+    // by remplacer.
     std::vector<Transfo3D> transfos3D;
-    bool est3D() const noexcept { return !transfos3D.empty(); }
+    bool est3D() const noexcept { return !transfos3D.empty() && transfos3D.size() == transfos.size(); }
     int nb = 0;                     // transfos.size(), changed only by remplacer
     int num = 0;                    // current map, 0 .. nb - 1
 
-    // Another set of maps (an edit, an undo); the current map stays when it
-    // still exists, else the last one becomes current. Callers give maps.
+    // Another set of planar maps (an edit, an undo); the current map stays
+    // when it still exists, else the last one becomes current. Callers give
+    // maps.
     void remplacer(std::vector<Transfo> maps);
 
     // Makes a map current at random, by weight.

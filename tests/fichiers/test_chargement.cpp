@@ -94,6 +94,11 @@ TEST(ChargementIFS, EntreeEnTroisDimensionsGardee) {
     autre.transfos3D[1].t[2] = 2;
     EXPECT_EQ(chargerEntrees(c, {autre}, "c.ifs").remplacees, 1);
     EXPECT_EQ(c.ifs[14]->transfos3D[1].t[2], 2);
+    // Planar maps put in its place make it planar: never maps of space that
+    // no longer match.
+    c.ifs[14]->remplacer({Transfo{0.5, 0, 0, 0.5, 0, 0, 1}});
+    EXPECT_FALSE(c.ifs[14]->est3D());
+    EXPECT_TRUE(c.ifs[14]->transfos3D.empty());
 }
 
 }  // namespace
