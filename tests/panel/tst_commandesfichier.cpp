@@ -321,7 +321,7 @@ void TestCommandesFichier::deposerQuaranteFichiers() {
     QList<QUrl> urls;
     for (int i = 0; i < 40; ++i) {
         const QString nom = QStringLiteral("f%1.ifs").arg(i);
-        ecrire(dossier->filePath(nom), QByteArray("e") + QByteArray::number(i) + " {\n 0.5 0 0 0.5 0 0\n}\n" +
+        ecrire(dossier->filePath(nom), QByteArray("e") + QByteArray::number(i) + " {\n 0.5 0 0 0.5 0\n}\n" +
                                            "ok" + QByteArray::number(i) + " {\n 0.5 0 0 0.5 0 0 1\n}\n");
         urls << QUrl::fromLocalFile(dossier->filePath(nom));
     }
