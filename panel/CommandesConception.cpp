@@ -18,6 +18,7 @@
 #include "panel/FenetreTransformations.h"
 #include "panel/HistoriqueEdition.h"
 #include "panel/MenuPrincipal.h"
+#include "model/Rapport.h"
 #include "panel/TfrmQuilvane.h"
 #include "platform/SpinEdit.h"
 
@@ -46,7 +47,15 @@ void brancherSelection(TfrmQuilvane* panneau) {
 void connecterCommandesConception(TfrmQuilvane& panneau, MenuPrincipal& menu) {
     TfrmQuilvane* p = &panneau;
     QAction* supprimer = menu.supprimerTransfo;
-    QObject::connect(menu.modeConception, &QAction::toggled, p, [p, supprimer](bool actif) {
+    QAction* mode = menu.modeConception;
+    QObject::connect(mode, &QAction::toggled, p, [p, supprimer, mode](bool actif) {
+        // Maps of space have no outline on the plane to pick and drag.
+        if (actif && Form1 != nullptr && Form1->traceur && Form1->traceur->entree3D()) {
+            const QSignalBlocker bloque(mode);
+            mode->setChecked(false);
+            signaler(kReserveAuPlan, "Quilvane");
+            return;
+        }
         supprimer->setEnabled(actif);
         if (Form1 == nullptr) return;
         brancherSelection(p);
