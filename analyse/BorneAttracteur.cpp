@@ -155,7 +155,7 @@ struct Terme {
 
 }  // namespace
 
-std::optional<BoiteAttracteur> borneAttracteur(const std::vector<Transfo>& transfos) {
+std::optional<BoiteAttracteur> boiteProuvee(const std::vector<Transfo>& transfos) {
     if (transfos.empty()) return std::nullopt;
     for (const Transfo& t : transfos)
         if (!finies(t)) return std::nullopt;

@@ -26,7 +26,7 @@ struct BoiteAttracteur {
 // percent of the exact extent). Nothing when no composition of up to a few
 // maps contracts every length (no bounded attractor to be proved), or a
 // coefficient is not finite. A few milliseconds for 60 maps.
-std::optional<BoiteAttracteur> borneAttracteur(const std::vector<Transfo>& transfos);
+std::optional<BoiteAttracteur> boiteProuvee(const std::vector<Transfo>& transfos);
 
 // A ball of space holding the attractor of the maps: its centre and radius.
 struct BouleAttracteur {

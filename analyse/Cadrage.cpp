@@ -98,7 +98,7 @@ std::optional<Fenetre> cadrer(const std::vector<Transfo>& transfos) {
     // checks it (a point outside would be rounding) and stands alone when
     // nothing could be proved (maps that contract only on average).
     std::optional<Boite> b = boiteAttracteur(transfos);
-    if (const std::optional<BoiteAttracteur> borne = borneAttracteur(transfos)) {
+    if (const std::optional<BoiteAttracteur> borne = boiteProuvee(transfos)) {
         const Boite bb{borne->xmin, borne->xmax, borne->ymin, borne->ymax};
         if (dehors(PointPlan(bb.xmin, bb.ymin)) || dehors(PointPlan(bb.xmax, bb.ymax))) return std::nullopt;
         if (!b) b = bb;

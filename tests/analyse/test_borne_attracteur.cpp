@@ -75,7 +75,7 @@ std::vector<Cas> cas() {
 TEST(BorneAttracteur, TientLEtendueExacte) {
     for (const Cas& c : cas()) {
         SCOPED_TRACE(c.titre);
-        const auto b = borneAttracteur(c.transfos);
+        const auto b = boiteProuvee(c.transfos);
         ASSERT_TRUE(b.has_value());
         EXPECT_LE(b->xmin, c.xmin);
         EXPECT_GE(b->xmax, c.xmax);
@@ -107,9 +107,9 @@ TEST(BorneAttracteur, RienAProuver) {
         // Expands along a map the chaos game does draw.
         {Transfo{0.5, 0, 0, 0.5, 0, 0, 0.9}, Transfo{1.5, 0, 0, 1.5, 1, 0, 0.1}},
     };
-    for (const auto& ts : rien) EXPECT_FALSE(borneAttracteur(ts).has_value());
+    for (const auto& ts : rien) EXPECT_FALSE(boiteProuvee(ts).has_value());
     // A map never drawn (weight 0) does not count.
-    EXPECT_TRUE(borneAttracteur({Transfo{0.5, 0, 0, 0.5, 0, 0, 1}, Transfo{3, 0, 0, 3, 1, 0, 0}}).has_value());
+    EXPECT_TRUE(boiteProuvee({Transfo{0.5, 0, 0, 0.5, 0, 0, 1}, Transfo{3, 0, 0, 3, 1, 0, 0}}).has_value());
 }
 
 TEST(BorneAttracteur, BouleDEspace) {

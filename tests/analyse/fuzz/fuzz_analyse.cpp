@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
         }
         AnalyseIFS a3;
         a3.observer(espace);
-        const auto boite = borneAttracteur(transfos);
+        const auto boite = boiteProuvee(transfos);
         const auto boule = bouleAttracteur(espace);
         bool positif = false;
         for (const Transfo& t : transfos) positif = positif || t.p > 0;
