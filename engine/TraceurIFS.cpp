@@ -109,7 +109,11 @@ constexpr int POINTS_PAR_ETAPE = 1000;
 // otherwise assume may change any field of the engine (num, nb, the view,
 // the surface's size). Non-finite coordinates fail the bound tests and are
 // never converted.
-void jouerPoints(Ecran& ecran, const Zoom& zoom, Transformations& t, PointPlan& point) {
+// Point is a PointPlan or a Point3D, plotted at its x and y; image(num, p)
+// moves it by map num (the maps of the plane, or the turned maps of space,
+// chosen by the same draws from their weights).
+template <class Point, class Image>
+void jouerPoints(Ecran& ecran, const Zoom& zoom, Transformations& t, Point& point, Image image) {
     const Transfo* const transfos = t.transfos.data();
     const int nb = t.nb;
     int num = t.num;
@@ -119,40 +123,14 @@ void jouerPoints(Ecran& ecran, const Zoom& zoom, Transformations& t, PointPlan& 
     const double hauteurSurface = ecran.hauteur;
     std::uint32_t* const* const lignes = ecran.lignes.data();
 
-    PointPlan p = point;
-    for (int k = 0; k < POINTS_PAR_ETAPE; ++k) {
-        const PointPlan s = vue.versEcran(p);
-        if (s.x >= 0 && s.x < largeurSurface && s.y >= 0 && s.y < hauteurSurface)
-            lignes[static_cast<int>(s.y)][static_cast<int>(s.x)] = Couleurs::BLANC;
-
-        num = Transformations::choixSelonTirage(transfos, nb, num, Hasard::tirer());
-        p = transfos[num].image(p);
-    }
-    point = p;
-    t.num = num;
-}
-
-// The same in space: the point moves by the turned maps and is plotted at
-// its x and y, maps chosen by the same draws from their weights.
-void jouerPoints3D(Ecran& ecran, const Zoom& zoom, Transformations& t, const Transfo3D* g,
-                   Point3D& point) {
-    const Transfo* const transfos = t.transfos.data();
-    const int nb = t.nb;
-    int num = t.num;
-    const Zoom vue = zoom;
-
-    const double largeurSurface = ecran.largeur;
-    const double hauteurSurface = ecran.hauteur;
-    std::uint32_t* const* const lignes = ecran.lignes.data();
-
-    Point3D p = point;
+    Point p = point;
     for (int k = 0; k < POINTS_PAR_ETAPE; ++k) {
         const PointPlan s = vue.versEcran(PointPlan(p.x, p.y));
         if (s.x >= 0 && s.x < largeurSurface && s.y >= 0 && s.y < hauteurSurface)
             lignes[static_cast<int>(s.y)][static_cast<int>(s.x)] = Couleurs::BLANC;
 
         num = Transformations::choixSelonTirage(transfos, nb, num, Hasard::tirer());
-        p = g[num].image(p);
+        p = image(num, p);
     }
     point = p;
     t.num = num;
@@ -195,11 +173,13 @@ void TraceurIFS::etape(Ecran& ecran) {
 
     // A 3D entry plays in space; the pieces of a view are planar only.
     if (pointsActifs && entree3D()) {
-        jouerPoints3D(ecran, zoom, ifsCourant(), transfosTournees_().data(), point3D);
+        jouerPoints(ecran, zoom, ifsCourant(), point3D,
+                    [g = transfosTournees_().data()](int num, const Point3D& p) { return g[num].image(p); });
         if (!std::isfinite(point3D.x) || !std::isfinite(point3D.y) || !std::isfinite(point3D.z))
             repartirDeLOrigine();
     } else if (pointsActifs && !jouerPieces_(ecran)) {
-        jouerPoints(ecran, zoom, ifsCourant(), point);
+        jouerPoints(ecran, zoom, ifsCourant(), point,
+                    [t = ifsCourant().transfos.data()](int num, const PointPlan& p) { return t[num].image(p); });
         // A map that expanded for a while sends the point to infinity, where
         // it stays (NaN or infinite) whatever the maps do next: start the
         // orbit again so that the attractor comes back once they contract.
