@@ -128,7 +128,11 @@ std::optional<Fenetre> cadrer(const std::vector<Transfo>& transfos) {
 
 void cadrerSiBesoin(FractalesCollection& c, int i) {
     if (i < 0 || i >= c.nbFractales || !c.fenetres[i].aCadrer()) return;
-    if (const std::optional<Fenetre> f = cadrer(c.ifs[i]->transfos)) {
+    poserCadrage(c, i, cadrer(c.ifs[i]->transfos));
+}
+
+void poserCadrage(FractalesCollection& c, int i, const std::optional<Fenetre>& f) {
+    if (f) {
         c.fenetres[i] = *f;
         return;
     }

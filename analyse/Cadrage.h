@@ -16,3 +16,7 @@ std::optional<Fenetre> cadrer(const std::vector<Transfo>& transfos);
 // cadrer's window; when there is none, the default window (-10, 10, -2, 13)
 // and a message saying why. Entries with a window are left alone.
 void cadrerSiBesoin(FractalesCollection& c, int i);
+
+// Entry i of c gets f; with none, the default window and a message saying
+// why (the planar and the space framings fall back alike).
+void poserCadrage(FractalesCollection& c, int i, const std::optional<Fenetre>& f);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "analyse/BorneAttracteur.h"
+#include "analyse/Cadrage.h"
 #include "model/Rapport.h"
 
 namespace {
@@ -116,13 +117,5 @@ std::optional<Fenetre> cadrerProjection(const std::vector<Transfo3D>& tournees) 
 
 void cadrerEspaceSiBesoin(FractalesCollection& c, int i) {
     if (i < 0 || i >= c.nbFractales || !c.fenetres[i].aCadrer() || !c.ifs[i]->est3D()) return;
-    if (const std::optional<Fenetre> f = cadrerEspace(c.ifs[i]->transfos3D)) {
-        c.fenetres[i] = *f;
-        return;
-    }
-    c.fenetres[i] = Fenetre{-10, 10, -2, 13};
-    signaler("« " + c.noms[i] +
-                 " » : ses transformations ne se contractent pas, le jeu du chaos s'éloigne "
-                 "sans fin ; aucun cadrage possible, fenêtre par défaut (-10, 10, -2, 13)",
-             "Cadrage automatique");
+    poserCadrage(c, i, cadrerEspace(c.ifs[i]->transfos3D));
 }
