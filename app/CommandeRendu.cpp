@@ -13,7 +13,6 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
-#include <new>
 #include <optional>
 #include <thread>
 
@@ -23,16 +22,14 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include "analyse/Cadrage.h"
-#include "espace/VueEspace.h"
-#include "fichiers/EcrivainIFS.h"
 #include "fichiers/LecteurIFS.h"
 #include "model/FractalesCollection.h"
 #include "model/TexteExact.h"
 #include "platform/Application.h"
 #include "platform/CheminsNatifs.h"
 #include "platform/ImagePng.h"
-#include "platform/PngEnLignes.h"
+#include "platform/RenduPng.h"
+#include "rendu/DemandeRendu.h"
 #include "rendu/Rendu.h"
 
 namespace {
@@ -58,13 +55,7 @@ QString decimal(double v, int chiffres) { return QString::number(v, 'f', chiffre
 
 QString compte(std::uint64_t n) { return QString::fromStdString(texteEntier(static_cast<long long>(n))); }
 
-QString octets(std::uint64_t n) {
-    const double gio = static_cast<double>(n) / (1024.0 * 1024.0 * 1024.0);
-    if (gio >= 1.0) return decimal(gio, 1) + QStringLiteral(" Gio");
-    if (n >= 1024 * 1024) return decimal(static_cast<double>(n) / (1024.0 * 1024.0), 0) + QStringLiteral(" Mio");
-    if (n >= 1024) return decimal(static_cast<double>(n) / 1024.0, 0) + QStringLiteral(" Kio");
-    return QStringLiteral("%1 octets").arg(n);
-}
+QString octets(std::uint64_t n) { return QString::fromStdString(texteOctets(n)); }
 
 QString duree(double secondes) {
     if (secondes < 60) return decimal(secondes, 1) + QStringLiteral(" s");
@@ -123,20 +114,15 @@ std::optional<std::uint64_t> taillememoire(const QString& texte) {
 
 // --- reading the arguments ----------------------------------------------------------------
 
+// What the arguments ask: the request, and what only the command has.
 struct Demande {
+    DemandeRendu rendu;  // its maps and window once the fractal is found
     QString entree;
     QString sortie;
-    OptionsRendu options;
-    std::optional<Fenetre> fenetre;
-    std::optional<Rotation> rotation;  // --rotate, for a fractal of space
-    QString texteRotation;
-    int threads = 1;
-    std::optional<std::uint64_t> memoire;  // none: memoireParDefaut
     bool silencieux = false;
     bool aide = false;
 };
 
-constexpr double POINTS_MAX = 1e15;
 constexpr int THREADS_MAX = 256;
 
 // What a value of --window looks like, finite or not ("-inf", "nan"): taken
@@ -151,15 +137,14 @@ bool ressembleANombre(const QString& texte) {
 
 // "--window a b c d" takes four values, which the parser cannot: they are
 // joined into one first, and negative ones are not taken for options.
-QStringList joindreFenetre(int argc, char** argv) {
-    // File names that are not UTF-8 keep their bytes (platform/CheminsNatifs.h).
-    QStringList r{cheminDepuisOctets(argv[0])};
-    for (int i = 2; i < argc; ++i) {
-        const QString a = cheminDepuisOctets(argv[i]);
+QStringList joindreFenetre(const QStringList& arguments) {
+    QStringList r{QStringLiteral("render")};
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
         if (a == QStringLiteral("--window")) {
             QStringList valeurs;
-            while (valeurs.size() < 4 && i + 1 < argc && ressembleANombre(QString::fromLocal8Bit(argv[i + 1])))
-                valeurs << QString::fromLocal8Bit(argv[++i]);
+            while (valeurs.size() < 4 && i + 1 < arguments.size() && ressembleANombre(arguments[i + 1]))
+                valeurs << arguments[++i];
             r << (valeurs.isEmpty() ? a : QStringLiteral("--window=") + valeurs.join(QLatin1Char(' ')));
         } else {
             r << a;
@@ -169,7 +154,7 @@ QStringList joindreFenetre(int argc, char** argv) {
 }
 
 // Reads the arguments into d; an empty string, or the reason they are wrong.
-QString lireArguments(int argc, char** argv, Demande& d) {
+QString lireArguments(const QStringList& arguments, Demande& d) {
     QCommandLineParser p;
     const QCommandLineOption aide({QStringLiteral("h"), QStringLiteral("help")}, QString());
     const QCommandLineOption sortie({QStringLiteral("o"), QStringLiteral("output")}, QString(),
@@ -191,17 +176,11 @@ QString lireArguments(int argc, char** argv, Demande& d) {
         p.addOption(*o);
     p.addPositionalArgument(QStringLiteral("entree"), QString());
 
-    if (!p.parse(joindreFenetre(argc, argv))) {
-        const QStringList inconnues = p.unknownOptionNames();
-        if (!inconnues.isEmpty())
-            return QStringLiteral("option inconnue « %1%2 »")
-                .arg(inconnues.front().size() == 1 ? QStringLiteral("-") : QStringLiteral("--"),
-                     inconnues.front());
-        return p.errorText();  // in French through Qt's translation
-    }
+    const QStringList joints = joindreFenetre(arguments);
+    if (!p.parse(joints)) return erreurDAnalyse(p, joints);
     d.aide = p.isSet(aide);
     d.silencieux = p.isSet(silence);
-    d.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    d.rendu.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 
     if (p.isSet(taille)) {
         static const QRegularExpression forme(QStringLiteral("^(\\d{1,9})[xX×](\\d{1,9})$"));
@@ -213,8 +192,8 @@ QString lireArguments(int argc, char** argv, Demande& d) {
                                   "pixels chacune, la limite des lecteurs PNG (par exemple 1920x1080)")
                 .arg(p.value(taille))
                 .arg(COTE_MAX);
-        d.options.largeur = l;
-        d.options.hauteur = h;
+        d.rendu.options.largeur = l;
+        d.rendu.options.hauteur = h;
     }
     if (p.isSet(points)) {
         const auto n = entier(p.value(points), 1, POINTS_MAX);
@@ -222,19 +201,19 @@ QString lireArguments(int argc, char** argv, Demande& d) {
             return QStringLiteral("nombre de points invalide « %1 » : un entier de 1 à 1e15 "
                                   "(2e9 s'écrit ainsi)")
                 .arg(p.value(points));
-        d.options.points = *n;
+        d.rendu.options.points = *n;
     }
     if (p.isSet(ombrage)) {
         const QString v = p.value(ombrage);
         if (v != QStringLiteral("flat") && v != QStringLiteral("density"))
             return QStringLiteral("ombrage inconnu « %1 » : flat ou density").arg(v);
-        d.options.densite = v == QStringLiteral("density");
+        d.rendu.options.densite = v == QStringLiteral("density");
     }
     if (p.isSet(couleur)) {
         const QString v = p.value(couleur);
         if (v != QStringLiteral("maps") && v != QStringLiteral("none"))
             return QStringLiteral("couleur inconnue « %1 » : maps ou none").arg(v);
-        d.options.couleurParTransfo = v == QStringLiteral("maps");
+        d.rendu.options.couleurParTransfo = v == QStringLiteral("maps");
     }
     if (p.isSet(surech)) {
         const auto n = entier(p.value(surech), 1, SURECHANTILLONNAGE_MAX);
@@ -242,7 +221,7 @@ QString lireArguments(int argc, char** argv, Demande& d) {
             return QStringLiteral("suréchantillonnage invalide « %1 » : un entier de 1 à %2")
                 .arg(p.value(surech))
                 .arg(SURECHANTILLONNAGE_MAX);
-        d.options.surechantillonnage = static_cast<int>(*n);
+        d.rendu.options.surechantillonnage = static_cast<int>(*n);
     }
     if (p.isSet(fenetre)) {
         const QStringList v =
@@ -263,7 +242,7 @@ QString lireArguments(int argc, char** argv, Demande& d) {
             return QStringLiteral("fenêtre invalide « %1 » : trop grande, sa largeur et sa hauteur "
                                   "dépassent ce que les nombres peuvent tenir")
                 .arg(p.value(fenetre));
-        d.fenetre = f;
+        d.rendu.fenetre = f;
     }
     if (p.isSet(rotation)) {
         const QStringList v =
@@ -274,9 +253,7 @@ QString lireArguments(int argc, char** argv, Demande& d) {
             return QStringLiteral("rotation invalide « %1 » : attendu X,Y,Z en degrés, trois nombres "
                                   "finis (par exemple 30,0,-15)")
                 .arg(p.value(rotation));
-        d.rotation = Rotation::depuisAngles(*a[0], *a[1], *a[2]);
-        d.texteRotation = QString::fromStdString(texteExact(*a[0]) + "," + texteExact(*a[1]) + "," +
-                                                 texteExact(*a[2]));
+        d.rendu.angles = std::array<double, 3>{*a[0], *a[1], *a[2]};
     }
     if (p.isSet(threads)) {
         const auto n = entier(p.value(threads), 1, THREADS_MAX);
@@ -284,11 +261,11 @@ QString lireArguments(int argc, char** argv, Demande& d) {
             return QStringLiteral("nombre de fils de calcul invalide « %1 » : un entier de 1 à %2")
                 .arg(p.value(threads))
                 .arg(THREADS_MAX);
-        d.threads = static_cast<int>(*n);
+        d.rendu.threads = static_cast<int>(*n);
     }
     if (p.isSet(memoire)) {
-        d.memoire = taillememoire(p.value(memoire));
-        if (!d.memoire)
+        d.rendu.memoire = taillememoire(p.value(memoire));
+        if (!d.rendu.memoire)
             return QStringLiteral("mémoire invalide « %1 » : un nombre d'octets, ou suivi de K, M, G ou T "
                                   "(par exemple 512M ou 2G)")
                 .arg(p.value(memoire));
@@ -297,7 +274,7 @@ QString lireArguments(int argc, char** argv, Demande& d) {
         const QString v = p.value(profondeur);
         if (v != QStringLiteral("8") && v != QStringLiteral("16"))
             return QStringLiteral("profondeur invalide « %1 » : 8 ou 16 bits par canal").arg(v);
-        d.options.bits = v.toInt();
+        d.rendu.options.bits = v.toInt();
     }
     if (d.aide) return {};
 
@@ -313,14 +290,6 @@ QString lireArguments(int argc, char** argv, Demande& d) {
 }
 
 // --- the fractal to render ----------------------------------------------------------------
-
-struct Fractale {
-    std::string nom;
-    std::vector<Transfo> transfos;
-    std::vector<Transfo3D> transfos3D;  // a fractal of space
-    std::optional<Fenetre> fenetre;  // none: to be framed
-    QString chemin;                  // the file it was read from, if any
-};
 
 // The entry of entrees that voulu names: the one of the same key (the
 // library's comparison, ASCII letter case aside), else the only one equal
@@ -350,9 +319,9 @@ const EntreeIFS* entreeNommee(const std::vector<EntreeIFS>& entrees, const QStri
     return nullptr;
 }
 
-// The entry the input names; false with the reason.
-bool trouverFractale(const Demande& d, Fractale& f, QString& erreur, bool silencieux) {
-    const QString& e = d.entree;
+// The entry e names into r (its name, maps and window), the file it was
+// read from in chemin; false with the reason.
+bool trouverFractale(const QString& e, DemandeRendu& r, QString& chemin, QString& erreur, bool silencieux) {
     static const QRegularExpression ifs(QStringLiteral("^(.*\\.ifs)(?::([^:]*))?$"),
                                         QRegularExpression::CaseInsensitiveOption);
     const auto m = ifs.match(e);
@@ -368,14 +337,13 @@ bool trouverFractale(const Demande& d, Fractale& f, QString& erreur, bool silenc
                          .arg(e, noms.join(QStringLiteral(", ")));
             return false;
         }
-        f.nom = bibliotheque.noms[i];
-        f.transfos = bibliotheque.ifs[i]->transfos;
-        f.fenetre = bibliotheque.fenetres[i];
+        r.nom = bibliotheque.noms[i];
+        r.transfos = bibliotheque.ifs[i]->transfos;
+        r.fenetreEntree = bibliotheque.fenetres[i];
         return true;
     }
 
-    const QString chemin = png ? e : m.captured(1);
-    f.chemin = chemin;
+    chemin = png ? e : m.captured(1);
     std::string texte;
     QString raison;
     if (!lireTexteIFS(chemin, texte, raison)) return erreur = QStringLiteral("impossible de lire « %1 » : %2").arg(cheminAffiche(chemin), raison), false;
@@ -400,20 +368,11 @@ bool trouverFractale(const Demande& d, Fractale& f, QString& erreur, bool silenc
     const EntreeIFS* entree = voulu.isEmpty() ? &l.entrees.front() : entreeNommee(l.entrees, voulu, chemin, erreur);
     if (entree == nullptr && !raisonIgnoree.isEmpty()) return erreur = raisonIgnoree, false;
     if (entree == nullptr) return false;
-    f.nom = entree->nom;
-    f.transfos = entree->transfos;
-    f.transfos3D = entree->transfos3D;
-    if (entree->fenetreConnue) f.fenetre = entree->fenetre;
+    r.nom = entree->nom;
+    r.transfos = entree->transfos;
+    r.transfos3D = entree->transfos3D;
+    if (entree->fenetreConnue) r.fenetreEntree = entree->fenetre;
     return true;
-}
-
-// --- memory ---------------------------------------------------------------------------------
-
-// What a render may take when --memory is not given: 90 % of the memory
-// the system can still give, or 1 Gio when it does not say.
-std::uint64_t memoireParDefaut() {
-    const std::uint64_t disponible = memoireDisponible();
-    return disponible > 0 ? disponible / 10 * 9 : std::uint64_t{1} << 30;
 }
 
 // --- the help --------------------------------------------------------------------------------
@@ -465,17 +424,17 @@ QString texteAide(const Demande& d) {
         "calculée par bandes : chaque bande rejoue tous les points (en density,\n"
         "une première série de bandes mesure les niveaux de toute l'image). Par\n"
         "exemple, en density avec %4 fil(s), d'une seule bande :\n");
-    t = t.arg(COTE_MAX).arg(POINTS_PAR_CELLULE).arg(SURECHANTILLONNAGE_MAX).arg(d.threads).arg(octets(memoireParDefaut()));
+    t = t.arg(COTE_MAX).arg(POINTS_PAR_CELLULE).arg(SURECHANTILLONNAGE_MAX).arg(d.rendu.threads).arg(octets(memoireParDefaut()));
     for (const auto& [l, h] : {std::pair{1920, 1080}, {3840, 2160}, {7680, 4320}, {16384, 16384}}) {
         OptionsRendu o;
         o.largeur = l;
         o.hauteur = h;
-        t += QStringLiteral("  %1x%2 : %3\n").arg(l).arg(h).arg(octets(memoireNecessaire(o, d.threads)));
+        t += QStringLiteral("  %1x%2 : %3\n").arg(l).arg(h).arg(octets(memoireNecessaire(o, d.rendu.threads)));
     }
     t += QStringLiteral("Pour ces options-ci (%1x%2) : %3 d'une seule bande ; disponible : %4.\n")
-             .arg(d.options.largeur)
-             .arg(d.options.hauteur)
-             .arg(octets(memoireNecessaire(d.options, d.threads)))
+             .arg(d.rendu.options.largeur)
+             .arg(d.rendu.options.hauteur)
+             .arg(octets(memoireNecessaire(d.rendu.options, d.rendu.threads)))
              .arg(memoireDisponible() > 0 ? octets(memoireDisponible()) : QStringLiteral("inconnu"));
     return t;
 }
@@ -521,45 +480,48 @@ private:
     std::chrono::steady_clock::time_point debut_ = std::chrono::steady_clock::now();
 };
 
-QString texteOptions(const OptionsRendu& o, std::uint64_t points, const Fenetre& f) {
-    QString t = QStringLiteral("render --size %1x%2 --points %3 --shading %4")
-                    .arg(o.largeur)
-                    .arg(o.hauteur)
-                    .arg(points)
-                    .arg(o.densite ? QStringLiteral("density") : QStringLiteral("flat"));
-    if (o.couleurParTransfo) t += QStringLiteral(" --colour maps");
-    if (o.bits == 16) t += QStringLiteral(" --depth 16");
-    t += QStringLiteral(" --supersample %1 --window").arg(o.surechantillonnage);
-    for (double v : {f.xmin, f.xmax, f.ymin, f.ymax}) t += QLatin1Char(' ') + QString::fromStdString(texteExact(v));
-    return t;
-}
-
 }  // namespace
 
 // --- the command ---------------------------------------------------------------------------
 
+bool lireLigneRendu(const QStringList& arguments, DemandeRendu& demande, QString& sortie, QString& erreur) {
+    Demande d;
+    erreur = lireArguments(arguments, d);
+    if (d.aide && erreur.isEmpty()) erreur = QStringLiteral("--help ne demande aucune image");
+    if (!erreur.isEmpty()) return false;
+    QString chemin;
+    if (!trouverFractale(d.entree, d.rendu, chemin, erreur, true)) return false;
+    demande = d.rendu;
+    sortie = d.sortie;
+    return true;
+}
+
 int executerRendu(int argc, char** argv) {
     QCoreApplication application(argc, argv);
-    // Qt's own texts (the parser's errors) in French, as in the windows.
-    Application::InstallerFrancais();
+    QStringList arguments;
+    // File names that are not UTF-8 keep their bytes (platform/CheminsNatifs.h).
+    for (int i = 2; i < argc; ++i) arguments << cheminDepuisOctets(argv[i]);
     Demande d;
-    const QString faute = lireArguments(argc, argv, d);
+    const QString faute = lireArguments(arguments, d);
+    // Qt's own texts in French, as in the windows (after the arguments,
+    // whose errors erreurDAnalyse words from Qt's English).
+    Application::InstallerFrancais();
     if (d.aide) {
         ecrireTerminal(stdout, texteAide(d));
         return 0;
     }
     if (!faute.isEmpty()) return echouer(STATUT_USAGE, faute);
 
-    Fractale f;
+    QString chemin;
     QString erreur;
-    if (!trouverFractale(d, f, erreur, d.silencieux)) return echouer(STATUT_ECHEC, erreur);
+    if (!trouverFractale(d.entree, d.rendu, chemin, erreur, d.silencieux)) return echouer(STATUT_ECHEC, erreur);
 
     // The picture never replaces what it is drawn from.
-    if (!f.chemin.isEmpty() && memeFichier(f.chemin, d.sortie))
+    if (!chemin.isEmpty() && memeFichier(chemin, d.sortie))
         return echouer(STATUT_ECHEC,
-                       (d.sortie == f.chemin
+                       (d.sortie == chemin
                             ? QStringLiteral("« %1 » est aussi le fichier d'entrée").arg(cheminAffiche(d.sortie))
-                            : QStringLiteral("« %1 » mène au fichier d'entrée « %2 »").arg(cheminAffiche(d.sortie), cheminAffiche(f.chemin))) +
+                            : QStringLiteral("« %1 » mène au fichier d'entrée « %2 »").arg(cheminAffiche(d.sortie), cheminAffiche(chemin))) +
                            QStringLiteral(" : l'image le remplacerait ; choisissez une autre sortie"));
 
     // The target before any work: an unwritable place fails now.
@@ -574,81 +536,26 @@ int executerRendu(int argc, char** argv) {
                                                     "protégé")
                                          .arg(cheminAffiche(QFileInfo(d.sortie).absolutePath())));
 
-    const bool espace = !f.transfos3D.empty();
-    if (d.rotation && !espace)
-        return echouer(STATUT_USAGE, QStringLiteral("--rotate ne vaut que pour une fractale 3D (« %1 » est "
-                                                    "plane)")
-                                         .arg(QString::fromStdString(f.nom)));
-    // A fractal of space turns about the centre of its proved ball, so that
-    // its saved window (the ball's, unturned) holds every view.
-    const std::vector<Transfo3D> tournees =
-        espace ? transfosTournees(f.transfos3D, d.rotation.value_or(Rotation{}), centreDeVue(f.transfos3D))
-               : std::vector<Transfo3D>{};
-    Fenetre monde;
-    if (d.fenetre) {
-        monde = *d.fenetre;
-    } else if (f.fenetre && !f.fenetre->aCadrer() && !(espace && d.rotation)) {
-        monde = *f.fenetre;
-    } else if (const std::optional<Fenetre> c = espace ? cadrerProjection(tournees) : cadrer(f.transfos)) {
-        monde = *c;
-    } else {
-        return echouer(STATUT_ECHEC, QStringLiteral("« %1 » n'a pas d'attracteur à cadrer (ses "
-                                                    "transformations ne contractent pas) : donnez --window")
-                                         .arg(QString::fromStdString(f.nom)));
-    }
-    monde = ajusterAuFormat(monde, d.options.largeur, d.options.hauteur);
-    if (!etendueFinie(monde))
-        return echouer(STATUT_USAGE, QStringLiteral("fenêtre trop grande : élargie au format %1x%2, sa largeur "
-                                                    "ou sa hauteur dépasse ce que les nombres peuvent tenir")
-                                         .arg(d.options.largeur)
-                                         .arg(d.options.hauteur));
-    const std::uint64_t points = d.options.points != 0 ? d.options.points : pointsParDefaut(d.options);
-    d.options.points = points;
-
-    // Memory before any work: the picture in bands when its grid does not
-    // fit (the same bytes), a refusal when even one row does not.
-    const std::uint64_t memoire = d.memoire ? *d.memoire : memoireParDefaut();
-    // The grid, buffers and rows within 85 % of it: the rest for the PNG
-    // encoder, the threads' stacks and the allocator's own.
-    const std::optional<PlanBandes> plan = planifier(d.options, d.threads, memoire / 100 * 85);
+    // The window, the points and the bands before any work.
+    RefusRendu refus = RefusRendu::Aucun;
+    std::string raison;
+    const std::optional<PlanRendu> plan = planifierRendu(d.rendu, refus, raison);
     if (!plan)
-        return echouer(STATUT_ECHEC, QStringLiteral("mémoire insuffisante : %1 ne suffit pas pour une seule rangée "
-                                                    "de %2x%3 (augmentez --memory, ou réduisez --size ou "
-                                                    "--supersample)")
-                                         .arg(octets(memoire))
-                                         .arg(d.options.largeur)
-                                         .arg(d.options.hauteur));
-    if (plan->bandes > 1 && !d.silencieux) {
+        return echouer(refus == RefusRendu::RotationPlane || refus == RefusRendu::FenetreTropGrande ? STATUT_USAGE
+                                                                                                    : STATUT_ECHEC,
+                       QString::fromStdString(raison));
+    const OptionsRendu& o = plan->options;
+    if (plan->bandes.bandes > 1 && !d.silencieux) {
         QString texte = QStringLiteral("quilvane render : %1 demande %2, au-delà de %3 : %4 bandes de %5 lignes")
-                            .arg(QStringLiteral("%1x%2").arg(d.options.largeur).arg(d.options.hauteur))
-                            .arg(octets(memoireNecessaire(d.options, d.threads)))
-                            .arg(octets(memoire))
-                            .arg(plan->bandes)
-                            .arg(plan->lignesParBande);
-        if (plan->bandesReference > 0)
-            texte += QStringLiteral(", après %1 bande(s) qui mesurent les niveaux de densité").arg(plan->bandesReference);
+                            .arg(QStringLiteral("%1x%2").arg(o.largeur).arg(o.hauteur))
+                            .arg(octets(memoireNecessaire(o, plan->threads)))
+                            .arg(octets(plan->memoire))
+                            .arg(plan->bandes.bandes)
+                            .arg(plan->bandes.lignesParBande);
+        if (plan->bandes.bandesReference > 0)
+            texte += QStringLiteral(", après %1 bande(s) qui mesurent les niveaux de densité").arg(plan->bandes.bandesReference);
         ecrireTerminal(stderr, texte + QStringLiteral("\n"));
     }
-
-    EntreeIFS entree;
-    entree.nom = f.nom;
-    entree.transfos = f.transfos;
-    entree.transfos3D = f.transfos3D;
-    entree.fenetreConnue = !(espace && d.rotation);  // an unturned window only
-    entree.fenetre = monde;
-    const std::vector<std::pair<QString, QString>> textes = {
-        {CLE_IFS, QString::fromStdString(ecrireIFS({entree}))},
-        {CLE_OPTIONS, texteOptions(d.options, points, monde) +
-                          (d.rotation ? QStringLiteral(" --rotate ") + d.texteRotation : QString())},
-    };
-    // The rows go to the file as they are shaded: nothing of the target
-    // changes before the last one.
-    PngEnLignes png;
-    const FormatPixels format = formatDe(d.options);
-    if (!png.ouvrir(d.sortie, d.options.largeur, d.options.hauteur, format.canaux, format.bits, textes, erreur))
-        return echouer(STATUT_ECHEC, QStringLiteral("impossible d'écrire « %1 » : %2 ; le fichier qui s'y "
-                                                    "trouvait n'a pas changé")
-                                         .arg(cheminAffiche(d.sortie), erreur));
 
     std::signal(SIGINT, surInterruption);
     std::signal(SIGTERM, surInterruption);
@@ -658,40 +565,28 @@ int executerRendu(int argc, char** argv) {
     suivi.annuler = &interrompu;
     suivi.progression = [&](std::uint64_t faits, std::uint64_t total) { progression.afficher(faits, total); };
 
-    bool fini = false;
-    bool echecEcriture = false;
-    try {
-        const EcrireLignes ecrire = [&](int, int n, const std::uint8_t* pixels, std::size_t pas) {
-            echecEcriture = !png.ecrire(pixels, n, pas, erreur);
-            return !echecEcriture;
-        };
-        fini = espace ? rendreEnBandes(tournees, monde, d.options, d.threads, *plan, ecrire, suivi)
-                      : rendreEnBandes(f.transfos, monde, d.options, d.threads, *plan, ecrire, suivi);
-    } catch (const std::bad_alloc&) {
-        progression.terminer();
-        return echouer(STATUT_ECHEC, QStringLiteral("mémoire insuffisante pour %1x%2 (réduisez --memory, --size ou "
-                                                    "--supersample)")
-                                         .arg(d.options.largeur)
-                                         .arg(d.options.hauteur));
-    } catch (const std::exception& e) {  // threads the system refuses
-        progression.terminer();
-        return echouer(STATUT_ECHEC, QStringLiteral("calcul impossible : %1").arg(QString::fromLocal8Bit(e.what())));
-    }
-    progression.terminer();
+    const IssueRendu issue = rendreEnPng(*plan, d.sortie, suivi, erreur);
+    if (issue != IssueRendu::EchecOuverture) progression.terminer();
     const double calcul = progression.secondes();
-    if (echecEcriture)
-        return echouer(STATUT_ECHEC, QStringLiteral("impossible d'écrire « %1 » : %2 ; le fichier qui s'y "
-                                                    "trouvait n'a pas changé")
-                                         .arg(cheminAffiche(d.sortie), erreur));
-    if (!fini || interrompu.load()) {
-        png.annuler();
+    switch (issue) {
+    case IssueRendu::Ecrit:
+        break;
+    case IssueRendu::Annule:
         ecrireTerminal(stderr, QStringLiteral("quilvane render : interrompu, « %1 » n'a pas été écrit\n").arg(cheminAffiche(d.sortie)));
         return STATUT_INTERROMPU;
-    }
-    if (!png.terminer(erreur))
+    case IssueRendu::EchecOuverture:
+    case IssueRendu::EchecEcriture:
         return echouer(STATUT_ECHEC, QStringLiteral("impossible d'écrire « %1 » : %2 ; le fichier qui s'y "
                                                     "trouvait n'a pas changé")
                                          .arg(cheminAffiche(d.sortie), erreur));
+    case IssueRendu::ManqueMemoire:
+        return echouer(STATUT_ECHEC, QStringLiteral("mémoire insuffisante pour %1x%2 (réduisez --memory, --size ou "
+                                                    "--supersample)")
+                                         .arg(o.largeur)
+                                         .arg(o.hauteur));
+    case IssueRendu::EchecCalcul:
+        return echouer(STATUT_ECHEC, QStringLiteral("calcul impossible : %1").arg(erreur));
+    }
     if (interrompu.load()) {
         // Ctrl+C while the file was renamed: it is whole, say so.
         ecrireTerminal(stderr, QStringLiteral("quilvane render : interrompu après l'écriture de « %1 »\n").arg(cheminAffiche(d.sortie)));
@@ -700,13 +595,13 @@ int executerRendu(int argc, char** argv) {
 
     if (!d.silencieux)
         ecrireTerminal(stderr, QStringLiteral("%1 : %2 points en %3 (%4 Mpoints/s, %5 fil(s) de calcul) -> %6 (%7x%8)\n")
-                           .arg(QString::fromStdString(f.nom))
-                           .arg(compte(points))
+                           .arg(QString::fromStdString(plan->nom))
+                           .arg(compte(o.points))
                            .arg(duree(calcul))
-                           .arg(decimal(calcul > 0 ? points / calcul / 1e6 : 0, 1))
-                           .arg(d.threads)
+                           .arg(decimal(calcul > 0 ? o.points / calcul / 1e6 : 0, 1))
+                           .arg(plan->threads)
                            .arg(cheminAffiche(d.sortie))
-                           .arg(d.options.largeur)
-                           .arg(d.options.hauteur));
+                           .arg(o.largeur)
+                           .arg(o.hauteur));
     return 0;
 }

@@ -37,6 +37,30 @@ const char* const AIDE =
 
 }  // namespace
 
+QString erreurDAnalyse(const QCommandLineParser& analyseur, const QStringList& arguments) {
+    const QStringList inconnues = analyseur.unknownOptionNames();
+    if (!inconnues.isEmpty()) {
+        // Named as typed, with its dashes.
+        QString tapee = (inconnues.front().size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + inconnues.front();
+        for (const QString& a : arguments.mid(1)) {
+            const QString nom = a.mid(a.startsWith(QStringLiteral("--")) ? 2 : 1).section('=', 0, 0);
+            if (a.startsWith('-') && nom == inconnues.front()) {
+                tapee = a.section('=', 0, 0);
+                break;
+            }
+        }
+        return QStringLiteral("option inconnue « %1 »").arg(tapee);
+    }
+    // Qt words its other errors in English: "Missing value after '-x'."
+    const QString texte = analyseur.errorText();
+    const QString option = texte.section('\'', 1, 1);
+    if (texte.startsWith(QStringLiteral("Missing value")))
+        return QStringLiteral("valeur manquante après « %1 »").arg(option);
+    if (texte.startsWith(QStringLiteral("Unexpected value")))
+        return QStringLiteral("valeur inattendue après « %1 »").arg(option);
+    return texte;
+}
+
 LigneCommande lireLigneCommande(int argc, char** argv) {
     LigneCommande r;
     QStringList arguments;
@@ -71,29 +95,7 @@ LigneCommande lireLigneCommande(int argc, char** argv) {
         r.statut = 2;
         return r;
     };
-    if (!analyseur.parse(arguments)) {
-        const QStringList inconnues = analyseur.unknownOptionNames();
-        if (!inconnues.isEmpty()) {
-            // Named as typed, with its dashes.
-            QString tapee = QStringLiteral("--") + inconnues.front();
-            for (const QString& a : arguments.mid(1)) {
-                const QString nom = a.mid(a.startsWith(QStringLiteral("--")) ? 2 : 1).section('=', 0, 0);
-                if (a.startsWith('-') && nom == inconnues.front()) {
-                    tapee = a.section('=', 0, 0);
-                    break;
-                }
-            }
-            return erreur(QStringLiteral("option inconnue « %1 »").arg(tapee));
-        }
-        // Qt words its other errors in English: "Missing value after '-x'."
-        const QString texte = analyseur.errorText();
-        const QString option = texte.section('\'', 1, 1);
-        if (texte.startsWith(QStringLiteral("Missing value")))
-            return erreur(QStringLiteral("valeur manquante après « %1 »").arg(option));
-        if (texte.startsWith(QStringLiteral("Unexpected value")))
-            return erreur(QStringLiteral("valeur inattendue après « %1 »").arg(option));
-        return erreur(texte);
-    }
+    if (!analyseur.parse(arguments)) return erreur(erreurDAnalyse(analyseur, arguments));
     if (analyseur.isSet(aide)) {
         ecrireTerminal(stdout, QString::fromUtf8(AIDE));
         r.continuer = false;

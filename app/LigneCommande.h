@@ -13,6 +13,13 @@ struct LigneCommande {
     QStringList fichiers;   // to open once the engine is built
 };
 
+class QCommandLineParser;
+
+// The French reason why analyseur could not read arguments (the list it
+// was given, the program first): an unknown option as typed, a value
+// missing or unexpected. Both command lines word their errors through it.
+QString erreurDAnalyse(const QCommandLineParser& analyseur, const QStringList& arguments);
+
 // texte on flux (stdout or stderr) in UTF-8, flushed at once.
 void ecrireTerminal(std::FILE* flux, const QString& texte);
 

@@ -15,8 +15,6 @@ std::uint64_t cellules(const OptionsRendu& o) {
            static_cast<std::uint64_t>(std::max(0, o.hauteur)) * s;
 }
 
-std::uint64_t pointsDe(const OptionsRendu& o) { return o.points != 0 ? o.points : pointsParDefaut(o); }
-
 int surech(const OptionsRendu& o) { return std::clamp(o.surechantillonnage, 1, SURECHANTILLONNAGE_MAX); }
 
 // Bytes of a pass over bands of lignes pixel rows in mode: the band's grid,
@@ -25,7 +23,7 @@ std::uint64_t octetsBande(const OptionsRendu& o, int threads, int lignes, Accumu
     const int s = surech(o);
     const std::uint64_t l = static_cast<std::uint64_t>(std::max(0, o.largeur)) * static_cast<std::uint64_t>(s);
     const std::uint64_t h = static_cast<std::uint64_t>(std::max(0, lignes)) * static_cast<std::uint64_t>(s);
-    const int t = threadsUtiles(pointsDe(o), threads);
+    const int t = threadsUtiles(pointsDuRendu(o), threads);
     std::uint64_t octets = octetsComptage(static_cast<int>(l), static_cast<int>(h), mode, t);
     if (ombre)
         octets += static_cast<std::uint64_t>(std::min(lignes, LIGNES_PAR_TRANCHE)) *
@@ -54,6 +52,10 @@ bool passeDeReference(const OptionsRendu& o) { return o.densite && accumulationD
 
 std::uint64_t pointsParDefaut(const OptionsRendu& options) {
     return std::max(POINTS_PAR_TRONCON, cellules(options) * POINTS_PAR_CELLULE);
+}
+
+std::uint64_t pointsDuRendu(const OptionsRendu& options) {
+    return options.points != 0 ? options.points : pointsParDefaut(options);
 }
 
 Accumulation accumulationDe(const OptionsRendu& options) {
@@ -138,7 +140,7 @@ bool rendreCartes(const Cartes& transfos, const Fenetre& monde, const OptionsRen
     const int bandesRef = reference ? (h + lignesRef - 1) / lignesRef : 0;
 
     const Noyau noyau(transfos, monde, l * s, h * s);
-    const std::uint64_t points = pointsDe(options);
+    const std::uint64_t points = pointsDuRendu(options);
     const std::uint64_t total = static_cast<std::uint64_t>(bandesRef + bandes) * points;
     std::uint64_t dejaFaits = 0;
     SuiviComptage suiviBande = suivi;

@@ -41,6 +41,9 @@ inline constexpr std::uint64_t POINTS_PAR_CELLULE = 100;
 // supersampling squared), at least one chunk.
 std::uint64_t pointsParDefaut(const OptionsRendu& options);
 
+// The points a render counts: those given, or the default.
+std::uint64_t pointsDuRendu(const OptionsRendu& options);
+
 // The accumulation the options need.
 Accumulation accumulationDe(const OptionsRendu& options);
 

@@ -1,0 +1,50 @@
+#include "platform/RenduPng.h"
+
+#include <exception>
+#include <new>
+
+#include "fichiers/EcrivainIFS.h"
+#include "fichiers/EntreeIFS.h"
+#include "platform/ImagePng.h"
+#include "platform/PngEnLignes.h"
+
+IssueRendu rendreEnPng(const PlanRendu& plan, const QString& chemin, const SuiviComptage& suivi, QString& erreur) {
+    EntreeIFS entree;
+    entree.nom = plan.nom;
+    entree.transfos = plan.transfos;
+    entree.transfos3D = plan.transfos3D;
+    entree.fenetreConnue = !plan.fenetreTournee;  // an unturned window only
+    entree.fenetre = plan.monde;
+    const std::vector<std::pair<QString, QString>> textes = {
+        {CLE_IFS, QString::fromStdString(ecrireIFS({entree}))},
+        {CLE_OPTIONS, QString::fromStdString(texteOptionsRendu(plan))},
+    };
+    // The rows go to the file as they are shaded: nothing of the target
+    // changes before the last one.
+    PngEnLignes png;
+    const FormatPixels format = formatDe(plan.options);
+    if (!png.ouvrir(chemin, plan.options.largeur, plan.options.hauteur, format.canaux, format.bits, textes, erreur))
+        return IssueRendu::EchecOuverture;
+    bool fini = false;
+    bool echecEcriture = false;
+    try {
+        const EcrireLignes ecrire = [&](int, int n, const std::uint8_t* pixels, std::size_t pas) {
+            echecEcriture = !png.ecrire(pixels, n, pas, erreur);
+            return !echecEcriture;
+        };
+        fini = plan.espace()
+                   ? rendreEnBandes(plan.tournees, plan.monde, plan.options, plan.threads, plan.bandes, ecrire, suivi)
+                   : rendreEnBandes(plan.transfos, plan.monde, plan.options, plan.threads, plan.bandes, ecrire, suivi);
+    } catch (const std::bad_alloc&) {
+        return IssueRendu::ManqueMemoire;
+    } catch (const std::exception& e) {
+        erreur = QString::fromLocal8Bit(e.what());
+        return IssueRendu::EchecCalcul;
+    }
+    if (echecEcriture) return IssueRendu::EchecEcriture;
+    if (!fini || (suivi.annuler != nullptr && suivi.annuler->load())) {
+        png.annuler();
+        return IssueRendu::Annule;
+    }
+    return png.terminer(erreur) ? IssueRendu::Ecrit : IssueRendu::EchecEcriture;
+}
