@@ -58,6 +58,7 @@ void TForm1::boucleRendu() {
         // (a plain mouse move, a timer) needs no iteration: the picture on
         // screen is already the surface, and exposures repaint it themselves.
         while (!aQuitter && auRepos()) Application::AttendreMessages();
+        if (cederAuRendu && !aQuitter) Application::AttendreMessages(PAUSE_RENDU_MS);
     }
     terminer(0);
 }

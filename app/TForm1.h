@@ -56,6 +56,11 @@ public:
     // Copies bitmap onto the window, then processes pending events once.
     void afficher();
 
+    // A render runs in the background: the chaos game gives it its core,
+    // one frame every PAUSE_RENDU_MS, events still served at once.
+    bool cederAuRendu = false;
+    static constexpr int PAUSE_RENDU_MS = 100;
+
     // How the loop ends the process (std::exit by default); tests replace it.
     std::function<void(int)> terminer;
 

@@ -3,6 +3,8 @@
 // "Fichier > Exporter l'image…": what the drawing window shows now, as a PNG
 // that carries the current fractal (its maps, and the view as its window),
 // so that opening the picture brings the same fractal back.
+// "Fichier > Rendre une image…": the render dialog over the current entry
+// and view.
 
 #include <QAction>
 
@@ -14,6 +16,7 @@
 #include "model/Rapport.h"
 #include "model/TexteExact.h"
 #include "panel/CommandesFichier.h"
+#include "panel/DialogueRendu.h"
 #include "panel/MenuPrincipal.h"
 #include "panel/TfrmQuilvane.h"
 #include "platform/Bitmap.h"
@@ -54,8 +57,51 @@ void exporterImage() {
                  "Exporter l'image");
 }
 
+// The current entry as it is now, the view, the surface.
+SourceRendu sourceRendu() {
+    SourceRendu s;
+    if (Form1 == nullptr || !Form1->traceur) return s;
+    const TraceurIFS& t = *Form1->traceur;
+    const FractalesCollection& c = t.fractales;
+    s.nom = c.noms[c.numFractale];
+    s.transfos = c.courante().transfos;
+    if (c.courante().est3D()) {
+        s.transfos3D = c.courante().transfos3D;
+        if (!t.rotationVue.estIdentite()) s.angles = anglesDe(t.rotationVue.m);
+    }
+    s.vue = Fenetre{t.zoom.xmin, t.zoom.xmax, t.zoom.ymin, t.zoom.ymax};
+    s.largeurEcran = Form1->ecran.largeur;
+    s.hauteurEcran = Form1->ecran.hauteur;
+    const FractalesCollection integrees;
+    const int i = integrees.chercher(s.nom);
+    s.integree = i >= 0 && integrees.noms[i] == s.nom && !c.courante().est3D() &&
+                 memesBits(integrees.ifs[i]->transfos, s.transfos);
+    return s;
+}
+
+void ouvrirDialogueRendu(TfrmQuilvane& panneau) {
+    auto* d = panneau.findChild<DialogueRendu*>();
+    if (d == nullptr) {
+        d = new DialogueRendu(sourceRendu, &panneau);
+        d->setWindowFlag(Qt::Window);
+        d->surRenduEnCours = [](bool oui) {
+            if (Form1 != nullptr) Form1->cederAuRendu = oui;
+        };
+        // Quitting stops a render first: nothing half-written is left.
+        if (Form1 != nullptr)
+            Form1->terminer = [d, terminer = Form1->terminer](int statut) {
+                d->arreter();
+                terminer(statut);
+            };
+    }
+    d->show();
+    d->raise();
+    d->activateWindow();
+}
+
 }  // namespace
 
 void connecterCommandesImage(TfrmQuilvane& panneau, MenuPrincipal& menu) {
     QObject::connect(menu.exporterImage, &QAction::triggered, &panneau, exporterImage);
+    QObject::connect(menu.rendreImage, &QAction::triggered, &panneau, [&panneau] { ouvrirDialogueRendu(panneau); });
 }

@@ -32,6 +32,7 @@ MenuPrincipal::MenuPrincipal(QWidget* parent) : QMenuBar(parent) {
                              {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
     enregistrerFractaleSous = action(menuFichier, "Enregistrer la &fractale sous…");
     exporterImage = action(menuFichier, "E&xporter l'image…", {QKeySequence(Qt::CTRL | Qt::Key_E)});
+    rendreImage = action(menuFichier, "Rendre une &image…", {QKeySequence(Qt::CTRL | Qt::Key_R)});
     menuFichier->addSeparator();
     quitter = action(menuFichier, "&Quitter", {QKeySequence(Qt::CTRL | Qt::Key_Q)});
 

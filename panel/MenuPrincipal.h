@@ -21,6 +21,7 @@ public:
     QAction* enregistrerSous;          // Ctrl+Shift+S
     QAction* enregistrerFractaleSous;  // the current entry alone
     QAction* exporterImage;            // Ctrl+E
+    QAction* rendreImage;              // Ctrl+R
     QAction* quitter;                  // Ctrl+Q
 
     QMenu* menuEdition;

@@ -37,6 +37,8 @@ public:
 
     // The same, but when none is pending, first sleeps until one comes.
     static void AttendreMessages();
+    // The same, sleeping at most ms milliseconds.
+    static void AttendreMessages(int ms);
 
     // A modal box with the exception's text under the application title.
     static void ShowException(const std::exception& e);
