@@ -16,6 +16,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -121,7 +123,7 @@ DialogueRendu::DialogueRendu(std::function<SourceRendu()> source, QWidget* paren
     profondeur->addItems({QStringLiteral("8 bits par canal"), QStringLiteral("16 bits par canal (impression)")});
     fichier = new QLineEdit;
     fichier->setObjectName(QStringLiteral("fichier"));
-    fichier->setMinimumWidth(320);
+    fichier->setMinimumWidth(160);
     boutonChoisir = new QPushButton(QStringLiteral("C&hoisir…"));
     etiquetteMemoire = new QLabel;
     etiquetteMemoire->setWordWrap(true);
@@ -188,8 +190,16 @@ DialogueRendu::DialogueRendu(std::function<SourceRendu()> source, QWidget* paren
     boutons->addWidget(boutonRendre);
     boutons->addWidget(boutonAnnuler);
     boutons->addWidget(boutonFermer);
+    // On a small screen (1024x768 at a scale of 2) the form scrolls and the
+    // buttons stay in view.
+    auto* contenu = new QWidget;
+    contenu->setLayout(formulaire);
+    defilement_ = new QScrollArea;
+    defilement_->setWidget(contenu);
+    defilement_->setWidgetResizable(true);
+    defilement_->setFrameShape(QFrame::NoFrame);
     auto* tout = new QVBoxLayout(this);
-    tout->addLayout(formulaire);
+    tout->addWidget(defilement_, 1);
     tout->addWidget(etiquetteEtat);
     tout->addLayout(boutons);
 
@@ -229,6 +239,23 @@ DialogueRendu::~DialogueRendu() {
 void DialogueRendu::showEvent(QShowEvent* e) {
     lireSource();
     rafraichir();
+    if (!dimensionne_) {
+        // The whole form when the screen holds it, else as much as it does.
+        dimensionne_ = true;
+        const QSize forme = defilement_->widget()->sizeHint();
+        QSize voulu = sizeHint();
+        // Wide enough for a path and the command line.
+        voulu.setWidth(std::max(voulu.width(), 80 * fontMetrics().averageCharWidth()));
+        voulu.setWidth(std::max(voulu.width(), forme.width() + 2 * layout()->contentsMargins().left()));
+        voulu.setHeight(std::max(voulu.height(), forme.height() + etiquetteEtat->sizeHint().height() +
+                                                     boutonRendre->sizeHint().height() + 4 * layout()->spacing() +
+                                                     2 * layout()->contentsMargins().top()));
+        if (const QScreen* ecran = screen()) {
+            const QSize place = ecran->availableGeometry().size() - QSize(16, 48);  // the frame and title
+            voulu = voulu.boundedTo(place);
+        }
+        resize(voulu);
+    }
     minuterie_.start();
     QDialog::showEvent(e);
 }

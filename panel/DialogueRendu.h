@@ -23,6 +23,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
+class QScrollArea;
 class QThread;
 
 // What the dialog renders: the current entry as it is now and the view.
@@ -120,6 +121,8 @@ private:
     int surechantillonnageAffiche_ = 1;
     QString fichierPropose_;
     QString dossier_;
+    QScrollArea* defilement_ = nullptr;
+    bool dimensionne_ = false;
 
     QThread* travail_ = nullptr;
     int generation_ = 0;  // a finished signal of an earlier render is ignored
