@@ -95,6 +95,7 @@ while IFS='|' read -r attendu message arguments; do
   [ ! -e cible.png ] || echec "render $arguments wrote cible.png"
 done <<'CAS'
 2|option inconnue « --bogus »|fern -o cible.png --bogus
+2|valeur manquante après « --size »|fern -o cible.png --size
 2|taille invalide|fern -o cible.png --size 0x10
 2|taille invalide|fern -o cible.png --size 100000x10
 2|taille invalide « 65536x10 » : attendu LARGEURxHAUTEUR, de 1 à 65535|fern -o cible.png --size 65536x10
