@@ -565,26 +565,26 @@ int executerRendu(int argc, char** argv) {
     suivi.annuler = &interrompu;
     suivi.progression = [&](std::uint64_t faits, std::uint64_t total) { progression.afficher(faits, total); };
 
-    const IssueRendu issue = rendreEnPng(*plan, d.sortie, suivi, erreur);
-    if (issue != IssueRendu::EchecOuverture) progression.terminer();
+    const ResultatRendu resultat = rendreEnPng(*plan, d.sortie, suivi, erreur);
+    if (resultat != ResultatRendu::EchecOuverture) progression.terminer();
     const double calcul = progression.secondes();
-    switch (issue) {
-    case IssueRendu::Ecrit:
+    switch (resultat) {
+    case ResultatRendu::Ecrit:
         break;
-    case IssueRendu::Annule:
+    case ResultatRendu::Annule:
         ecrireTerminal(stderr, QStringLiteral("quilvane render : interrompu, « %1 » n'a pas été écrit\n").arg(cheminAffiche(d.sortie)));
         return STATUT_INTERROMPU;
-    case IssueRendu::EchecOuverture:
-    case IssueRendu::EchecEcriture:
+    case ResultatRendu::EchecOuverture:
+    case ResultatRendu::EchecEcriture:
         return echouer(STATUT_ECHEC, QStringLiteral("impossible d'écrire « %1 » : %2 ; le fichier qui s'y "
                                                     "trouvait n'a pas changé")
                                          .arg(cheminAffiche(d.sortie), erreur));
-    case IssueRendu::ManqueMemoire:
+    case ResultatRendu::ManqueMemoire:
         return echouer(STATUT_ECHEC, QStringLiteral("mémoire insuffisante pour %1x%2 (réduisez --memory, --size ou "
                                                     "--supersample)")
                                          .arg(o.largeur)
                                          .arg(o.hauteur));
-    case IssueRendu::EchecCalcul:
+    case ResultatRendu::EchecCalcul:
         return echouer(STATUT_ECHEC, QStringLiteral("calcul impossible : %1").arg(erreur));
     }
     if (interrompu.load()) {

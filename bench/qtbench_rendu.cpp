@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
         // As quilvane render: on this thread, the windows idle.
         auto debut = Horloge::now();
         QString erreur;
-        if (rendreEnPng(*plan, a, {}, erreur) != IssueRendu::Ecrit) {
+        if (rendreEnPng(*plan, a, {}, erreur) != ResultatRendu::Ecrit) {
             std::fprintf(stderr, "qtbench_rendu: the command line's render failed\n");
             return 1;
         }

@@ -490,22 +490,22 @@ bool DialogueRendu::lancer() {
         // The command line's own path: the same bytes.
         QString erreur;
         switch (rendreEnPng(p, chemin, suivi, erreur)) {
-        case IssueRendu::Ecrit:
+        case ResultatRendu::Ecrit:
             ecrit_ = true;
             break;
-        case IssueRendu::Annule:
+        case ResultatRendu::Annule:
             break;
-        case IssueRendu::EchecOuverture:
-        case IssueRendu::EchecEcriture:
+        case ResultatRendu::EchecOuverture:
+        case ResultatRendu::EchecEcriture:
             erreur_ = QStringLiteral("Impossible d'écrire « %1 » : %2 ; le fichier qui s'y trouvait n'a pas changé.")
                           .arg(chemin, erreur);
             break;
-        case IssueRendu::ManqueMemoire:
+        case ResultatRendu::ManqueMemoire:
             erreur_ = QStringLiteral("Mémoire insuffisante pour %1x%2 : réduisez la taille ou le suréchantillonnage.")
                           .arg(p.options.largeur)
                           .arg(p.options.hauteur);
             break;
-        case IssueRendu::EchecCalcul:
+        case ResultatRendu::EchecCalcul:
             erreur_ = QStringLiteral("Calcul impossible : %1.").arg(erreur);
             break;
         }

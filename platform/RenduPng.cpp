@@ -8,7 +8,7 @@
 #include "platform/ImagePng.h"
 #include "platform/PngEnLignes.h"
 
-IssueRendu rendreEnPng(const PlanRendu& plan, const QString& chemin, const SuiviComptage& suivi, QString& erreur) {
+ResultatRendu rendreEnPng(const PlanRendu& plan, const QString& chemin, const SuiviComptage& suivi, QString& erreur) {
     EntreeIFS entree;
     entree.nom = plan.nom;
     entree.transfos = plan.transfos;
@@ -24,7 +24,7 @@ IssueRendu rendreEnPng(const PlanRendu& plan, const QString& chemin, const Suivi
     PngEnLignes png;
     const FormatPixels format = formatDe(plan.options);
     if (!png.ouvrir(chemin, plan.options.largeur, plan.options.hauteur, format.canaux, format.bits, textes, erreur))
-        return IssueRendu::EchecOuverture;
+        return ResultatRendu::EchecOuverture;
     bool fini = false;
     bool echecEcriture = false;
     try {
@@ -36,15 +36,15 @@ IssueRendu rendreEnPng(const PlanRendu& plan, const QString& chemin, const Suivi
                    ? rendreEnBandes(plan.tournees, plan.monde, plan.options, plan.threads, plan.bandes, ecrire, suivi)
                    : rendreEnBandes(plan.transfos, plan.monde, plan.options, plan.threads, plan.bandes, ecrire, suivi);
     } catch (const std::bad_alloc&) {
-        return IssueRendu::ManqueMemoire;
+        return ResultatRendu::ManqueMemoire;
     } catch (const std::exception& e) {
         erreur = QString::fromLocal8Bit(e.what());
-        return IssueRendu::EchecCalcul;
+        return ResultatRendu::EchecCalcul;
     }
-    if (echecEcriture) return IssueRendu::EchecEcriture;
+    if (echecEcriture) return ResultatRendu::EchecEcriture;
     if (!fini || (suivi.annuler != nullptr && suivi.annuler->load())) {
         png.annuler();
-        return IssueRendu::Annule;
+        return ResultatRendu::Annule;
     }
-    return png.terminer(erreur) ? IssueRendu::Ecrit : IssueRendu::EchecEcriture;
+    return png.terminer(erreur) ? ResultatRendu::Ecrit : ResultatRendu::EchecEcriture;
 }

@@ -10,7 +10,7 @@
 // both write the same bytes. The PNG carries the fractal (its window the
 // plan's) and the options under CLE_IFS and CLE_OPTIONS.
 
-enum class IssueRendu {
+enum class ResultatRendu {
     Ecrit,
     Annule,          // through suivi.annuler: nothing written
     EchecOuverture,  // the target could not be started: nothing counted
@@ -22,4 +22,4 @@ enum class IssueRendu {
 // Renders plan into chemin on plan.threads threads. Unless it returns
 // Ecrit, the file that was there is left as it was, and erreur holds the
 // reason (no final period) for the failures.
-IssueRendu rendreEnPng(const PlanRendu& plan, const QString& chemin, const SuiviComptage& suivi, QString& erreur);
+ResultatRendu rendreEnPng(const PlanRendu& plan, const QString& chemin, const SuiviComptage& suivi, QString& erreur);

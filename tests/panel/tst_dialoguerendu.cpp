@@ -210,7 +210,7 @@ private slots:
         std::string raison;
         const std::optional<PlanRendu> plan = planifierRendu(relue, refus, raison);
         QVERIFY(plan);
-        QCOMPARE(rendreEnPng(*plan, sortie, {}, erreur), IssueRendu::Ecrit);
+        QCOMPARE(rendreEnPng(*plan, sortie, {}, erreur), ResultatRendu::Ecrit);
         QFile a(image), b(sortie);
         QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
         QVERIFY(a.readAll() == b.readAll());
