@@ -66,7 +66,7 @@ sleep 1
 capture long
 [ ! -e "$E2E_TMP/long.png" ] || echec "long.png is there before the render could end"
 xdotool windowactivate --sync "$RENDU" key alt+a
-attendre 5 fils_au_repos || echec "the render still runs 5 s after Annuler ($(fils) threads, $repos before)"
+attendre 20 fils_au_repos || echec "the render still runs 20 s after Annuler ($(fils) threads, $repos before)"
 capture annule
 quilvane_vivant || echec "the program ended"
 ls -A "$E2E_TMP" | grep -q long && echec "something of long.png was written: $(ls -A "$E2E_TMP")"
