@@ -3,11 +3,16 @@
 // pixels on a 1920 x 1080 surface, through the engine's frame step with
 // points only where the view is, against the plain chaos game (the frame
 // step of 1000 points, timed alone, none of the window's copies between
-// steps), both in CPU time. The plain game is run to 90 % at 10x (for at
-// most 20 s); deeper it would take hours,
-// so its time is estimated from the share of its points that land in the
-// view (the pieces' weight times the share of theirs that do), checked
-// against the measure at 10x. Final lit pixels: the pieces' long run.
+// steps), both in CPU time, in the same run. The plain game runs at every
+// zoom until 90 % or a cap (20 s, 5 s past 100x), and reports the share of
+// the final pixels it reached; where it is capped its time to 90 % is also
+// estimated from the share of its points that land in the view (the
+// pieces' weight times the share of theirs that do), scaled by its
+// measured rate at 10x. Final lit pixels: the pieces' long run.
+//
+// Then the renderer: a render of a 640 x 360 window on crystal at the same
+// zooms (its points from the pieces) against the render of the entry's
+// whole window, 100 points a cell both, one thread, CPU time, in turn.
 
 #include <benchmark/benchmark.h>
 
@@ -24,6 +29,9 @@
 #include "engine/TraceurIFS.h"
 #include "model/Hasard.h"
 #include "pieces/PiecesVue.h"
+#include "raster/Ecran.h"
+#include "rendu/FluxPieces.h"
+#include "rendu/Rendu.h"
 
 #include "RapportMedianes.h"
 #include "SurfaceBench.h"
@@ -37,6 +45,11 @@ using Horloge = std::chrono::steady_clock;
 double tempsCpu() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+double tempsCpuProcessus() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 const double ZOOMS[] = {10, 86.7361, 100, 1e4, 1e6};
@@ -115,9 +128,9 @@ void BM_Pieces(benchmark::State& state, double z) {
     }
 }
 
-// The plain chaos game: steps of 1000 points until 90 %, counted every
-// 1000 steps.
-void BM_Simple(benchmark::State& state, double z) {
+// The plain chaos game: steps of 1000 points until 90 % or cap seconds,
+// counted every 1000 steps; "atteint" is the share of the final pixels lit.
+void BM_Simple(benchmark::State& state, double z, double cap) {
     const long cible = static_cast<long>(0.9 * static_cast<double>(FINALES[z]));
     for (auto _ : state) {
         Surface s;
@@ -128,9 +141,67 @@ void BM_Simple(benchmark::State& state, double z) {
             const double a = tempsCpu();
             for (int k = 0; k < 1000; ++k) t.etape(s.ecran);
             temps += tempsCpu() - a;
-        } while (allumes(s) < cible && temps < 20);
+        } while (allumes(s) < cible && temps < cap);
         state.SetIterationTime(temps);
+        state.counters["atteint"] = static_cast<double>(allumes(s)) / static_cast<double>(FINALES[z]);
     }
+}
+
+// The renderer: a window zoom times closer than the entry's (0: the
+// entry's, which holds the attractor) about CENTRE, against the entry's,
+// rendered in turn; the counters are their CPU seconds.
+constexpr int L_RENDU = 640, H_RENDU = 360;
+Fenetre fenetreEntree() {
+    Surface s;
+    TraceurIFS t;
+    t.choisirFractale(0);
+    t.etape(s.ecran);
+    return Fenetre{t.zoom.xmin, t.zoom.xmax, t.zoom.ymin, t.zoom.ymax};
+}
+Fenetre fenetreRendu(double z) {
+    const Fenetre e = fenetreEntree();
+    const double l = (e.xmax - e.xmin) / z / 2, h = (e.ymax - e.ymin) / z / 2;
+    return ajusterAuFormat(Fenetre{CENTRE.x - l, CENTRE.x + l, CENTRE.y - h, CENTRE.y + h}, L_RENDU, H_RENDU);
+}
+double rendreEnCpu(const std::vector<Transfo>& t, const Fenetre& f, long& allumees) {
+    OptionsRendu o;
+    o.largeur = L_RENDU;
+    o.hauteur = H_RENDU;
+    Ecran e;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(L_RENDU) * H_RENDU);
+    e.largeur = L_RENDU;
+    e.hauteur = H_RENDU;
+    for (int y = 0; y < H_RENDU; ++y) e.lignes.push_back(pixels.data() + static_cast<std::size_t>(y) * L_RENDU);
+    // The count runs on a worker thread of its own: the process's CPU.
+    const double a = tempsCpuProcessus();
+    rendre(t, f, o, 1, e);
+    const double temps = tempsCpuProcessus() - a;
+    allumees = 0;
+    for (std::uint32_t p : pixels) allumees += (p & 0xFFFFFFu) != 0;
+    return temps;
+}
+void BM_Rendu(benchmark::State& state, double z) {
+    TraceurIFS t;
+    t.choisirFractale(0);
+    const std::vector<Transfo> transfos = t.ifsCourant().transfos;
+    const Fenetre zoomee = fenetreRendu(z), entiere = fenetreEntree();
+    double tz = 0, te = 0;
+    long lz = 0, le = 0;
+    bool ordre = false;
+    for (auto _ : state) {
+        ordre = !ordre;
+        const double a = rendreEnCpu(transfos, ordre ? zoomee : entiere, ordre ? lz : le);
+        const double b = rendreEnCpu(transfos, ordre ? entiere : zoomee, ordre ? le : lz);
+        tz += ordre ? a : b;
+        te += ordre ? b : a;
+        state.SetIterationTime(a + b);
+    }
+    state.counters["zoomee_s"] = tz / static_cast<double>(state.iterations());
+    state.counters["entiere_s"] = te / static_cast<double>(state.iterations());
+    state.counters["zoomee_allumes"] = static_cast<double>(lz);
+    state.counters["entiere_allumes"] = static_cast<double>(le);
+    const auto p = FluxPieces::pour(transfos, zoomee, L_RENDU, H_RENDU);
+    state.counters["pieces"] = p ? static_cast<double>(p->nbPieces()) : 0;
 }
 
 // Points of the pieces that land in the view until 90 %, the pieces'
@@ -175,25 +246,46 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("pieces/" + std::to_string(z)).c_str(), BM_Pieces, z)
             ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
     }
-    benchmark::RegisterBenchmark("simple/10", BM_Simple, 10.0)
-        ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+    for (double z : ZOOMS) {
+        benchmark::RegisterBenchmark(("simple/" + std::to_string(z)).c_str(), BM_Simple, z, z <= 100 ? 20.0 : 5.0)
+            ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("rendu/" + std::to_string(z)).c_str(), BM_Rendu, z)
+            ->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
+    }
 
     RapportMedianes rapport;
     rapport.executer(argc, argv, 1);
 
     // The plain game's rate, from its measured run at 10x.
-    Estimation e10 = estimer(10);
-    const double simple10 = rapport.medianes["simple/10/iterations:1/manual_time"].reel;
-    std::printf("\nmedians, time to 90 %% of the final lit pixels (pieces: frame steps of the engine):\n");
+    const Estimation e10 = estimer(10);
+    const std::string fin = "/iterations:1/manual_time";
+    const double simple10 = rapport.medianes["simple/" + std::to_string(10.0) + fin].reel;
+    std::printf("\nmedians, time to 90 %% of the final lit pixels (pieces: frame steps of the engine; plain: its\n"
+                "steps, measured until 90 %% or its cap; capped, also estimated from its share of points in view):\n");
     for (double z : ZOOMS) {
+        if (!rapport.medianes.count("pieces/" + std::to_string(z) + fin)) continue;
         const Estimation e = estimer(z);
-        // Plain time: same count in the view, at its share per point, at
-        // the rate measured at 10x (points per second of its steps).
         const double tempsSimple = simple10 * (e.pointsDansLaVue / e.partSimple) / (e10.pointsDansLaVue / e10.partSimple);
-        const double pieces = rapport.medianes["pieces/" + std::to_string(z) + "/iterations:1/manual_time"].reel;
-        std::printf("  x%-9g pieces %8.3f s   plain %s%10.3g s   plain / pieces = %.3g   (plain share in view %.3g)\n", z,
-                    pieces, z == 10 ? "measured " : "estimated", z == 10 ? simple10 : tempsSimple,
-                    (z == 10 ? simple10 : tempsSimple) / pieces, e.partSimple);
+        const std::string nz = std::to_string(z);
+        const double pieces = rapport.medianes["pieces/" + nz + fin].reel;
+        const double simple = rapport.medianes["simple/" + nz + fin].reel;
+        const double atteint = rapport.compteurs["simple/" + nz + fin]["atteint"];
+        if (atteint >= 0.9)
+            std::printf("  x%-9g pieces %8.3f s   plain measured %8.3f s   plain / pieces = %.3g\n", z, pieces, simple,
+                        simple / pieces);
+        else
+            std::printf("  x%-9g pieces %8.3f s   plain capped at %.3g s with %.2g %% of the final pixels;"
+                        " estimated %.3g s, plain / pieces = %.3g   (plain share in view %.3g)\n",
+                        z, pieces, simple, 100 * atteint, tempsSimple, tempsSimple / pieces, e.partSimple);
+    }
+    std::printf("\nmedians, renderer, %d x %d, 100 points a cell, 1 thread, CPU: zoomed window / entry's window\n",
+                L_RENDU, H_RENDU);
+    for (double z : ZOOMS) {
+        if (!rapport.compteurs.count("rendu/" + std::to_string(z) + "/iterations:4/manual_time")) continue;
+        auto& c = rapport.compteurs["rendu/" + std::to_string(z) + "/iterations:4/manual_time"];
+        std::printf("  x%-9g %7.3f s / %7.3f s = %.3f   lit pixels %.0f / %.0f, %.0f pieces\n", z, c["zoomee_s"],
+                    c["entiere_s"], c["zoomee_s"] / c["entiere_s"], c["zoomee_allumes"], c["entiere_allumes"],
+                    c["pieces"]);
     }
     return 0;
 }

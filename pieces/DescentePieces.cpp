@@ -62,15 +62,19 @@ bool ellipseEvite(const Affine& f, const PointPlan& centre, double rayon, double
 
 }  // namespace
 
-bool DescentePieces::commencer(const std::vector<Transfo>& transfos, const RegionVue& vue) {
+bool DescentePieces::commencer(const std::vector<Transfo>& transfos, const RegionVue& vue,
+                               const std::vector<double>* partsDonnees) {
     cartes_.clear();
     logParts_.clear();
+    indices_.clear();
+    divisions_ = 0;
     gardees_.clear();
     aDiviser_.clear();
     entier_ = false;
     vue_ = vue;
 
-    const std::vector<double> parts = poidsEffectifs(transfos);
+    const std::vector<double> parts =
+        partsDonnees && partsDonnees->size() == transfos.size() ? *partsDonnees : poidsEffectifs(transfos);
     double somme = 0.0;
     for (double q : parts) somme += q;
     if (!(somme > 0)) return false;
@@ -80,6 +84,7 @@ bool DescentePieces::commencer(const std::vector<Transfo>& transfos, const Regio
             actives.push_back(transfos[i]);
             actives.back().p = 1.0;
             cartes_.push_back(Affine::de(transfos[i]));
+            indices_.push_back(static_cast<int>(i));
             // Draws that choose no map keep the current one: the maps' own
             // shares, scaled to 1, are then their frequencies in the orbit.
             logParts_.push_back(std::log(parts[i] / somme));
@@ -158,6 +163,7 @@ bool DescentePieces::avancer(std::chrono::steady_clock::time_point echeance) {
     while (!aDiviser_.empty()) {
         // Room for every child, or the rest stays as it is.
         if (gardees_.size() + aDiviser_.size() - 1 + m > static_cast<std::size_t>(piecesMax)) break;
+        if (divisions_ >= divisionsMax) break;
         if (--avantHorloge <= 0) {
             if (std::chrono::steady_clock::now() >= echeance) break;
             avantHorloge = 64;
@@ -165,11 +171,13 @@ bool DescentePieces::avancer(std::chrono::steady_clock::time_point echeance) {
         std::pop_heap(aDiviser_.begin(), aDiviser_.end(), plusLegere);
         const Piece p = aDiviser_.back();
         aDiviser_.pop_back();
+        ++divisions_;
         for (std::size_t i = 0; i < m; ++i) {
             Piece enfant;
             enfant.f = composer(p.f, cartes_[i]);
             enfant.logPoids = p.logPoids + logParts_[i];
             enfant.profondeur = p.profondeur + 1;
+            enfant.premiere = p.profondeur == 0 ? indices_[i] : p.premiere;
             ranger(enfant);
         }
         change = true;

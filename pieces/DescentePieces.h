@@ -25,6 +25,7 @@ struct Piece {
     Affine f;
     double logPoids = 0.0;
     int profondeur = 0;  // k
+    int premiere = -1;   // i1, as an index in the maps given; -1 for the whole attractor
 };
 
 // The descent over compositions: starting from the whole attractor, a piece
@@ -46,11 +47,17 @@ public:
     int piecesMax = 16384;
     // Deepest composition; a piece this deep is kept as is.
     int profondeurMax = 4096;
+    // Pieces split since commencer at most: bounds the work when the view
+    // drops most children (a thin view across a long chain of pieces).
+    long divisionsMax = long{1} << 20;
 
     // Starts over for these maps and this view. False when the maps have no
     // provable bound or no share of draws that can be told (the descent
     // then has nothing; the caller draws the whole attractor).
-    bool commencer(const std::vector<Transfo>& transfos, const RegionVue& vue);
+    // parts, when given (one per map), are the shares of the draws to use
+    // in place of the window's choice (the renderer's own reading).
+    bool commencer(const std::vector<Transfo>& transfos, const RegionVue& vue,
+                   const std::vector<double>* parts = nullptr);
 
     // Splits pieces until nothing is left to split, the pieces run out or
     // the deadline passes. True when the pieces changed.
@@ -75,10 +82,14 @@ public:
         double xmin, xmax, ymin, ymax;
     };
     Boite boite(const Piece& p) const noexcept;
+    // How far, in world units, a composition's rounding may move a point.
+    double marge() const noexcept { return marge_; }
 
 private:
     std::vector<Affine> cartes_;     // maps with a share of the draws
     std::vector<double> logParts_;   // logs of their shares, which add up to 1
+    std::vector<int> indices_;       // their indices in the maps given
+    long divisions_ = 0;
     BorneAttracteur borne_;
     double marge_ = 0.0;              // rounding of the compositions, world units
     RegionVue vue_;

@@ -7,12 +7,14 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "model/FractalesCollection.h"
 #include "model/Transfo.h"
 #include "model/Transfo3D.h"
 #include "rendu/FluxAleatoire.h"
+#include "rendu/FluxPieces.h"
 #include "rendu/Palette.h"
 #include "rendu/TableAlias.h"
 
@@ -55,6 +57,7 @@ public:
     void jouer(std::uint64_t indice, std::uint64_t n, Puits& puits) const {
         // Once per chunk: the planar loop carries no test of the dimension.
         if (!cartes3D_.empty()) return jouerEspace(indice, n, puits);
+        if (pieces_) return pieces_->jouer(indice, n, puits);
         if (cartes_.empty() || largeur_ <= 0 || hauteur_ <= 0) return;
         // Everything the loop reads sits in locals: the sink's writes could
         // otherwise alias the fields.
@@ -85,6 +88,10 @@ public:
             appliquer(t[num], x, y);
         }
     }
+
+    // Chunks from then on come from these pieces of the attractor (built
+    // for the same maps and grid, rendu/FluxPieces.h); none: the chaos game.
+    void prendrePieces(std::shared_ptr<const FluxPieces> pieces) { pieces_ = std::move(pieces); }
 
 private:
     // The planar loop term for term, in space.
@@ -146,6 +153,7 @@ private:
     std::vector<Carte> cartes_;
     std::vector<Carte3D> cartes3D_;  // a fractal of space: in place of cartes_
     TableAlias alias_;
+    std::shared_ptr<const FluxPieces> pieces_;
     double xmin_ = 0, ymax_ = 0, kx_ = 0, ky_ = 0;
     int largeur_ = 0, hauteur_ = 0;
 };

@@ -139,7 +139,9 @@ bool rendreCartes(const Cartes& transfos, const Fenetre& monde, const OptionsRen
     const int lignesRef = reference ? std::clamp(plan.lignesReference > 0 ? plan.lignesReference : lignes, 1, h) : 0;
     const int bandesRef = reference ? (h + lignesRef - 1) / lignesRef : 0;
 
-    const Noyau noyau(transfos, monde, l * s, h * s);
+    Noyau noyau(transfos, monde, l * s, h * s);
+    // A window on part of the attractor: points only from the pieces that meet it.
+    noyau.prendrePieces(FluxPieces::pour(transfos, monde, l * s, h * s));
     const std::uint64_t points = pointsDuRendu(options);
     const std::uint64_t total = static_cast<std::uint64_t>(bandesRef + bandes) * points;
     std::uint64_t dejaFaits = 0;

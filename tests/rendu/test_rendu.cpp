@@ -1,5 +1,6 @@
-// The renderer's core: same bytes whatever the threads, flat shading as the
-// chaos game's pixels, supersampling as a filter of the larger grid, memory
+// The renderer's core: same bytes whatever the threads (on the whole
+// attractor and on a window where points come from its pieces), flat
+// shading as the chaos game's pixels, supersampling as a filter of the larger grid, memory
 // figures, framing, cancel.
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "model/FractalesCollection.h"
 #include "rendu/Comptage.h"
 #include "rendu/FluxAleatoire.h"
+#include "rendu/FluxPieces.h"
 #include "rendu/Rendu.h"
 #include "rendu/TableAlias.h"
 
@@ -40,9 +42,24 @@ std::vector<Transfo> divergente() {
 
 const Fenetre FENETRE{-10, 10, -2, 13};
 
-Image rendu(const std::vector<Transfo>& t, OptionsRendu o, int threads) {
+// A window zoom times narrower than FENETRE about a point of t's
+// attractor; FENETRE itself for a zoom of 0. Past 1, points come from the
+// pieces that meet it.
+Fenetre fenetre(const std::vector<Transfo>& t, double zoom, int l, int h) {
+    if (zoom == 0) return FENETRE;
+    const TableAlias alias(t);
+    FluxAleatoire flux(7);
+    PointPlan p;
+    for (int k = 0; k < 1000; ++k) p = t[alias.choisir(flux.suivant())].image(p);
+    const double dx = (FENETRE.xmax - FENETRE.xmin) / zoom / 2, dy = (FENETRE.ymax - FENETRE.ymin) / zoom / 2;
+    const Fenetre f{p.x - dx, p.x + dx, p.y - dy, p.y + dy};
+    EXPECT_TRUE(FluxPieces::pour(t, f, l, h)) << "no pieces at " << zoom;
+    return f;
+}
+
+Image rendu(const std::vector<Transfo>& t, OptionsRendu o, int threads, const Fenetre& f = FENETRE) {
     Image image(o.largeur, o.hauteur);
-    EXPECT_TRUE(rendre(t, FENETRE, o, threads, image.ecran));
+    EXPECT_TRUE(rendre(t, f, o, threads, image.ecran));
     return image;
 }
 
@@ -50,9 +67,11 @@ TEST(Rendu, MemesOctetsQuelsQueSoientLesThreads) {
     struct Cas {
         const char* fractale;
         bool densite, couleur;
+        double zoom;
     };
-    for (const Cas& c : {Cas{"fern", true, false}, Cas{"dragon", true, true}, Cas{"crystal", false, false}}) {
-        SCOPED_TRACE(c.fractale);
+    for (const Cas& c : {Cas{"fern", true, false, 0}, Cas{"dragon", true, true, 0}, Cas{"crystal", false, false, 0},
+                         Cas{"fern", true, true, 30}, Cas{"dragon", true, false, 500}, Cas{"crystal", false, false, 100}}) {
+        SCOPED_TRACE(testing::Message() << c.fractale << " x" << c.zoom);
         OptionsRendu o;
         o.largeur = 96;
         o.hauteur = 64;
@@ -60,9 +79,11 @@ TEST(Rendu, MemesOctetsQuelsQueSoientLesThreads) {
         o.densite = c.densite;
         o.couleurParTransfo = c.couleur;
         const auto t = transfosDe(c.fractale);
-        const Image un = rendu(t, o, 1);
-        EXPECT_EQ(un.pixels, rendu(t, o, 2).pixels);
-        EXPECT_EQ(un.pixels, rendu(t, o, 3).pixels);
+        const Fenetre f = fenetre(t, c.zoom, o.largeur, o.hauteur);
+        const Image un = rendu(t, o, 1, f);
+        EXPECT_EQ(un.pixels, rendu(t, o, 2, f).pixels);
+        EXPECT_EQ(un.pixels, rendu(t, o, 3, f).pixels);
+        EXPECT_EQ(un.pixels, rendu(t, o, 2, f).pixels);  // and from run to run
     }
 }
 
@@ -169,11 +190,11 @@ TEST(Rendu, DensiteEtCouleur) {
 
 // The rows a render hands out, checked to come once each, top to bottom.
 std::vector<std::uint8_t> lignes(const std::vector<Transfo>& t, const OptionsRendu& o, const PlanBandes& plan,
-                                 int threads) {
+                                 int threads, const Fenetre& f = FENETRE) {
     const std::size_t pas = static_cast<std::size_t>(o.largeur) * formatDe(o).octetsParPixel();
     std::vector<std::uint8_t> octets;
     int suivante = 0;
-    const bool fait = rendreEnBandes(t, FENETRE, o, threads, plan,
+    const bool fait = rendreEnBandes(t, f, o, threads, plan,
                                      [&](int premiere, int n, const std::uint8_t* pixels, std::size_t p) {
                                          EXPECT_EQ(premiere, suivante);
                                          EXPECT_EQ(p, pas);
@@ -191,10 +212,13 @@ TEST(Rendu, BandesEgalentLeRenduEntier) {
         const char* fractale;
         bool densite, couleur;
         int s, bits;
+        double zoom = 0;
     };
     for (const Cas& c : {Cas{"fern", true, false, 1, 8}, Cas{"dragon", false, false, 1, 8},
                          Cas{"crystal", true, true, 1, 16}, Cas{"fern", true, false, 3, 8},
-                         Cas{"dragon", false, true, 3, 16}, Cas{"koch", true, false, 1, 16}}) {
+                         Cas{"dragon", false, true, 3, 16}, Cas{"koch", true, false, 1, 16},
+                         Cas{"fern", true, true, 1, 8, 40}, Cas{"crystal", true, false, 3, 16, 200},
+                         Cas{"dragon", false, false, 1, 8, 1e4}}) {
         OptionsRendu o;
         o.largeur = 67;
         o.hauteur = 51;
@@ -204,12 +228,13 @@ TEST(Rendu, BandesEgalentLeRenduEntier) {
         o.couleurParTransfo = c.couleur;
         o.bits = c.bits;
         const auto t = transfosDe(c.fractale);
-        const std::vector<std::uint8_t> entier = lignes(t, o, PlanBandes{51, 1, 0, 0, 0}, 1);
+        const Fenetre f = fenetre(t, c.zoom, o.largeur * c.s, o.hauteur * c.s);
+        const std::vector<std::uint8_t> entier = lignes(t, o, PlanBandes{51, 1, 0, 0, 0}, 1, f);
         for (const int threads : {1, 2})
             for (const PlanBandes& plan : {PlanBandes{17, 3, 26, 2, 0}, PlanBandes{50, 2, 0, 0, 0}}) {
-                SCOPED_TRACE(testing::Message() << c.fractale << " s " << c.s << " bits " << c.bits << ", "
+                SCOPED_TRACE(testing::Message() << c.fractale << " x" << c.zoom << " s " << c.s << " bits " << c.bits << ", "
                                                 << plan.lignesParBande << " rows a band, " << threads << " thread(s)");
-                EXPECT_EQ(lignes(t, o, plan, threads), entier);
+                EXPECT_EQ(lignes(t, o, plan, threads, f), entier);
             }
     }
 }

@@ -1,11 +1,12 @@
 // libFuzzer target: a render from any maps (NaN, infinities, huge or tiny
-// coefficients included), any window, a small picture, every mode and
+// coefficients included), any window (on part of the attractor: its pieces), a small picture, every mode and
 // supersampling; the same maps given a depth, turned by any angles, framed
 // and rendered in space. It must end, write only inside its grid and picture
 // (ASan), convert no out-of-range double to an int (UBSan), leave the
 // background black and every pixel opaque, and give the same rows in bands
 // of any height, 8 or 16 bits, as in one, in the plane and in space.
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "espace/VueEspace.h"
+#include "rendu/FluxPieces.h"
 #include "rendu/Rendu.h"
 
 namespace {
@@ -31,6 +33,7 @@ double lireDouble(const std::uint8_t*& d, std::size_t& n) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* d, std::size_t n) {
     if (n < 5) return 0;
+    const int d0 = d[0];
     const int lignesParBande = 1 + d[4] % 24;
     const int bits = (d[4] & 0x80) != 0 ? 16 : 8;
     OptionsRendu o;
@@ -75,6 +78,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* d, std::size_t n) {
         return octets;
     };
     if (lignes(t, f, lignesParBande) != lignes(t, f, o.hauteur)) std::abort();
+
+    // Pieces of a window 2^-k of the first about a point of the orbit (on
+    // the attractor when there is one): every point they hand out is in
+    // the grid, and the same chunk gives the same points.
+    {
+        PointPlan q;
+        for (int k = 0; k < 64; ++k) q = t[static_cast<std::size_t>(k) % t.size()].image(q);
+        const double z = std::ldexp(1.0, -(d0 % 48));
+        const double dx = (f.xmax - f.xmin) * z / 2, dy = (f.ymax - f.ymin) * z / 2;
+        if (const auto p = FluxPieces::pour(t, Fenetre{q.x - dx, q.x + dx, q.y - dy, q.y + dy}, o.largeur, o.hauteur)) {
+            std::vector<int> a, b;
+            auto dans = [&](std::vector<int>& v) {
+                return [&](int x, int y, int teinte) {
+                    if (x < 0 || x >= o.largeur || y < 0 || y >= o.hauteur || teinte < 0) std::abort();
+                    v.push_back(y * o.largeur + x);
+                };
+            };
+            auto pa = dans(a), pb = dans(b);
+            p->jouer(3, 2000, pa);
+            p->jouer(3, 2000, pb);
+            if (a != b) std::abort();
+        }
+    }
 
     // In space: z fed by what is left of the bytes, any rotation.
     std::vector<Transfo3D> espace;

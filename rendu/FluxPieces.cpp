@@ -1,0 +1,76 @@
+#include "rendu/FluxPieces.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "pieces/DescentePieces.h"
+#include "rendu/Palette.h"
+
+std::shared_ptr<const FluxPieces> FluxPieces::pour(const std::vector<Transfo>& transfos, const Fenetre& monde,
+                                                   int largeur, int hauteur) {
+    if (transfos.empty() || largeur <= 0 || hauteur <= 0) return nullptr;
+    const double l = monde.xmax - monde.xmin, h = monde.ymax - monde.ymin;
+    if (!(std::isfinite(l) && std::isfinite(h) && l > 0 && h > 0)) return nullptr;
+    const RegionVue vue{monde.xmin, monde.xmax, monde.ymin, monde.ymax, l / largeur, h / hauteur};
+
+    // The orbit's shares, so that the pieces weigh what its maps do.
+    const std::vector<double> parts = TableAlias::poidsEffectifs(transfos);
+    DescentePieces descente;
+    descente.piecesMax = PIECES_MAX;
+    if (!descente.commencer(transfos, vue, &parts) || descente.attracteurEntier()) return nullptr;
+    // Compositions rounded by a good share of a cell would put points in
+    // the next one: this deep, the plain stream (its own rounding aside).
+    if (!(descente.marge() < 0.1 * std::min(vue.pixelX, vue.pixelY))) return nullptr;
+    descente.avancer(std::chrono::steady_clock::time_point::max());
+    const double part = std::exp(descente.logPoidsTotal());
+    // No piece meets the window (part 0): the plain stream draws nothing
+    // wrong there either.
+    if (!(part > 0 && part <= PART_MAX)) return nullptr;
+
+    std::shared_ptr<FluxPieces> flux(new FluxPieces(transfos));
+    for (std::size_t i = 0; i < transfos.size(); ++i)
+        flux->cartes_.push_back({Affine::de(transfos[i]), static_cast<int>(i % PALETTE.size())});
+    flux->part_ = part;
+    flux->xmin_ = monde.xmin;
+    flux->ymax_ = monde.ymax;
+    flux->kx_ = largeur / l;
+    flux->ky_ = hauteur / h;
+    flux->largeur_ = largeur;
+    flux->hauteur_ = hauteur;
+
+    // Vose's alias table over the pieces' weights (mean column 1).
+    std::vector<const Piece*> pieces;
+    for (const Piece& p : descente.gardees()) pieces.push_back(&p);
+    for (const Piece& p : descente.aDiviser()) pieces.push_back(&p);
+    const std::size_t n = pieces.size();
+    double haut = -INFINITY;
+    for (const Piece* p : pieces) haut = std::fmax(haut, p->logPoids);
+    std::vector<double> charge(n);
+    double somme = 0.0;
+    for (std::size_t i = 0; i < n; ++i) somme += charge[i] = std::exp(pieces[i]->logPoids - haut);
+    flux->pieces_.resize(n);
+    std::vector<std::uint32_t> legers, lourds;
+    for (std::size_t i = 0; i < n; ++i) {
+        Entree& e = flux->pieces_[i];
+        e.f = pieces[i]->f;
+        e.teinte = pieces[i]->premiere >= 0 ? static_cast<int>(pieces[i]->premiere % PALETTE.size()) : -1;
+        e.seuil = 0xFFFFFFFFu;
+        e.alias = static_cast<std::uint32_t>(i);
+        charge[i] *= static_cast<double>(n) / somme;
+        (charge[i] < 1.0 ? legers : lourds).push_back(static_cast<std::uint32_t>(i));
+    }
+    while (!legers.empty() && !lourds.empty()) {
+        const std::uint32_t p = legers.back(), g = lourds.back();
+        legers.pop_back();
+        flux->pieces_[p].seuil = static_cast<std::uint32_t>(std::clamp(charge[p] * 4294967296.0, 0.0, 4294967295.0));
+        flux->pieces_[p].alias = g;
+        charge[g] -= 1.0 - charge[p];
+        if (charge[g] < 1.0) {
+            lourds.pop_back();
+            legers.push_back(g);
+        }
+    }
+    // What is left is full up to rounding: its own piece always (seuil and
+    // alias as set above).
+    return flux;
+}
