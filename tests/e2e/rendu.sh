@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # quilvane render with no display: the same bytes whatever the threads, a
 # picture that renders again from its own embedded fractal, a named entry
-# of a file, 16-bit output in bands, each wrong argument's message and
+# of a file, a window deep in the attractor, 16-bit output in bands, each wrong argument's message and
 # status with nothing written, Ctrl+C with nothing written, and --help with
 # its memory figures. Posters beyond memory: rendu_bandes.sh.
 
@@ -58,6 +58,18 @@ rendre deux.ifs:SIERPINSKI -o s.png --size 120x100 --points 2e6 --colour maps --
 couleurs=$(sonde s.png couleurs 0 0 120 100 | wc -l)
 [ "$couleurs" -ge 5 ] || echec "the colour render has $couleurs colours"
 cp s.png "$E2E_SHOTS/sierpinski.png"
+
+annoncer "a window 1000 times closer lands its points in the picture"
+# The plain game would put some 1 point in 60000 in this corner of the
+# triangle: a hundred points; the pieces that meet it light thousands.
+rendre deux.ifs:sierpinski -o coin1.png --size 160x128 --points 2e6 --window 0 0.002 0 0.0016 --threads 1 --quiet
+[ "$STATUT" -eq 0 ] || echec "the corner on 1 thread: status $STATUT ($ERR)"
+rendre deux.ifs:sierpinski -o coin2.png --size 160x128 --points 2e6 --window 0 0.002 0 0.0016 --threads 2 --quiet
+[ "$STATUT" -eq 0 ] || echec "the corner on 2 threads: status $STATUT ($ERR)"
+cmp -s coin1.png coin2.png || echec "the corner differs on 1 and 2 threads"
+lit=$(sonde coin1.png autres 000000 0 0 160 128)
+[ "$lit" -ge 2000 ] || echec "only $lit pixels lit in the corner"
+cp coin1.png "$E2E_SHOTS/sierpinski-coin.png"
 
 annoncer "a 3D entry, unturned and turned a quarter turn about x"
 cat >espace.ifs <<'IFS'
