@@ -61,7 +61,7 @@ cp s.png "$E2E_SHOTS/sierpinski.png"
 
 annoncer "a window 1000 times closer lands its points in the picture"
 # The plain game would put some 1 point in 60000 in this corner of the
-# triangle: a hundred points; the pieces that meet it light thousands.
+# triangle: some thirty points; the pieces that meet it light thousands.
 rendre deux.ifs:sierpinski -o coin1.png --size 160x128 --points 2e6 --window 0 0.002 0 0.0016 --threads 1 --quiet
 [ "$STATUT" -eq 0 ] || echec "the corner on 1 thread: status $STATUT ($ERR)"
 rendre deux.ifs:sierpinski -o coin2.png --size 160x128 --points 2e6 --window 0 0.002 0 0.0016 --threads 2 --quiet
