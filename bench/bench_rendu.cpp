@@ -3,23 +3,27 @@
 // benchmark (their order alternating), so that both meet the same drifts of
 // a shared machine; the ratio of their summed times is the figure.
 //
-// 1. Per thread at 1920 x 1080, one chunk of a million points:
-//    - the renderer (alias table, cells by multiplication, tile buffers)
-//      against a bare branchless kernel written here (xorshift, choice from
+// 1. Per thread at 1920 x 1080, one chunk of a million points, the
+//    renderer counting as it does at that size (straight):
+//    - against a bare branchless kernel written here (xorshift, choice from
 //      a table by the draw's high bits, multiply for the cell, a plain
 //      increment). Target: at least 0.8 of its speed.
-//    - the renderer against the kernel it replaces (copied below: the
-//      window's choice, a remainder and a scan of weights, two divisions,
-//      prefetched hits). Target: at least 2 times its speed.
+//    - against the kernel it replaces (copied below: the window's choice, a
+//      remainder and a scan of weights, two divisions, prefetched hits).
+//      Target: at least 2 times its speed.
 //    - tile buffers against counting straight into the grid. Target: at
 //      most 1.05 times its time.
-// 2. Per CPU-second, counting on a 16384 x 16384 grid against 1920 x 1080:
-//    the renderer (target at least 0.5), and the kernel it replaces.
+// 2. Per CPU-second, a count of 16 chunks on one thread on a 16384 x 16384
+//    grid (through the tile buffers, as the renderer counts there) against
+//    1920 x 1080 (straight, as it counts there), the zeroing of the grid
+//    left out (timed apart just before); target at least 0.5. Beside it the
+//    same through the tile buffers at both sizes, and the kernel it
+//    replaces at both sizes.
 // 3. A whole count on 1 and on 2 threads on 8192 x 8192 and 16384 x 16384
 //    grids, in real time (target: 2 threads at least 1.8 times faster),
 //    and 2 x CPU(1) / CPU(2), what two free cores would give.
-// Thread CPU time for 1 and 2 (pinned to one core), real and process CPU
-// time for 3. Medians of the ratios come last.
+// Thread CPU time for 1, process CPU time for 2 (pinned to one core), real
+// and process CPU time for 3. Medians of the ratios come last.
 
 #include <benchmark/benchmark.h>
 
@@ -132,6 +136,7 @@ void compterCommeAvant(const std::vector<Transfo>& transfos, int largeur, int ha
         num = Transformations::choixSelonTirage(t, nb, num, flux.tirer());
         p = t[num].image(p);
     }
+    if (!(std::isfinite(p.x) && std::isfinite(p.y))) p = PointPlan(0.0, 0.0);
     std::uint32_t horsGrille = 0;
     std::uint32_t* enAttente[RETARD];
     for (std::uint32_t*& c : enAttente) c = &horsGrille;
@@ -182,6 +187,26 @@ void paire(benchmark::State& state, clockid_t horloge, const std::function<void(
     state.counters["b/a"] = tb / ta;
 }
 
+// The same for a and b that time themselves (seconds).
+void paireMesuree(benchmark::State& state, const std::function<double()>& a, const std::function<double()>& b) {
+    double ta = 0, tb = 0;
+    bool aDAbord = true;
+    for (auto _ : state) {
+        if (aDAbord) {
+            ta += a();
+            tb += b();
+        } else {
+            tb += b();
+            ta += a();
+        }
+        aDAbord = !aDAbord;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["a_ms"] = ta * 1e3 / n;
+    state.counters["b_ms"] = tb * 1e3 / n;
+    state.counters["b/a"] = tb / ta;
+}
+
 // A grid and the noyau for it.
 struct Grille {
     Noyau noyau;
@@ -191,13 +216,34 @@ struct Grille {
     }
 };
 
-enum Comparaison { CONTRE_NU, CONTRE_AVANT, CASIERS_CONTRE_DIRECT, GRAND_CONTRE_PETIT, GRAND_CONTRE_PETIT_AVANT };
+enum Comparaison {
+    CONTRE_NU,
+    CONTRE_AVANT,
+    CASIERS_CONTRE_DIRECT,
+    GRAND_CONTRE_PETIT,
+    GRAND_CONTRE_PETIT_CASIERS,
+    GRAND_CONTRE_PETIT_AVANT
+};
+
+// Process CPU seconds of a count of 16 chunks on one thread into g along
+// chemin, less the zeroing of g that the count begins with.
+double compteSansMiseAZero(Grille& g, Chemin chemin) {
+    const std::uint64_t points = 16 * POINTS_PAR_TRONCON;
+    const double t0 = secondes(CLOCK_PROCESS_CPUTIME_ID);
+    compterBande(g.noyau, 0, 1, g.comptes, {}, chemin);
+    const double t1 = secondes(CLOCK_PROCESS_CPUTIME_ID);
+    compterBande(g.noyau, points, 1, g.comptes, {}, chemin);
+    const double t2 = secondes(CLOCK_PROCESS_CPUTIME_ID);
+    benchmark::DoNotOptimize(g.comptes.nombres.data());
+    return (t2 - t1) - (t1 - t0);
+}
 
 void BM_UnThread(benchmark::State& state, const char* nom, Comparaison quoi) {
     const UnCoeur coeur;
     const std::vector<Transfo> t = transfosDe(nom);
     std::uint64_t k = 0;
     Grille petite(t, 1920, 1080);
+    const Chemin sonChemin = cheminPour(1920, 1080, Accumulation::Nombre);
     std::vector<std::uint32_t> brute(1920 * 1080 + 1, 0);
     auto renderer = [&](Grille& g, Chemin chemin) {
         return [&, chemin] {
@@ -208,14 +254,14 @@ void BM_UnThread(benchmark::State& state, const char* nom, Comparaison quoi) {
     switch (quoi) {
     case CONTRE_NU: {
         const NoyauNu nu(t, 1920, 1080);
-        paire(state, CLOCK_THREAD_CPUTIME_ID, renderer(petite, Chemin::EnCasiers), [&] {
+        paire(state, CLOCK_THREAD_CPUTIME_ID, renderer(petite, sonChemin), [&] {
             nu.jouer(k++, POINTS, brute.data());
             benchmark::DoNotOptimize(brute.data());
         });
         break;
     }
     case CONTRE_AVANT:
-        paire(state, CLOCK_THREAD_CPUTIME_ID, renderer(petite, Chemin::EnCasiers), [&] {
+        paire(state, CLOCK_THREAD_CPUTIME_ID, renderer(petite, sonChemin), [&] {
             compterCommeAvant(t, 1920, 1080, k++, POINTS, brute.data());
             benchmark::DoNotOptimize(brute.data());
         });
@@ -223,9 +269,13 @@ void BM_UnThread(benchmark::State& state, const char* nom, Comparaison quoi) {
     case CASIERS_CONTRE_DIRECT:
         paire(state, CLOCK_THREAD_CPUTIME_ID, renderer(petite, Chemin::EnCasiers), renderer(petite, Chemin::Direct));
         break;
-    case GRAND_CONTRE_PETIT: {
+    case GRAND_CONTRE_PETIT:
+    case GRAND_CONTRE_PETIT_CASIERS: {
         Grille grande(t, 16384, 16384);
-        paire(state, CLOCK_THREAD_CPUTIME_ID, renderer(grande, Chemin::EnCasiers), renderer(petite, Chemin::EnCasiers));
+        const Chemin petit = quoi == GRAND_CONTRE_PETIT ? sonChemin : Chemin::EnCasiers;
+        paireMesuree(
+            state, [&] { return compteSansMiseAZero(grande, cheminPour(16384, 16384, Accumulation::Nombre)); },
+            [&] { return compteSansMiseAZero(petite, petit); });
         break;
     }
     case GRAND_CONTRE_PETIT_AVANT: {
@@ -287,6 +337,8 @@ int main(int argc, char** argv) {
         enregistrer("casiers/" + n, f, CASIERS_CONTRE_DIRECT, "temps en casiers / direct, 1920x1080", 1.05, true);
     }
     enregistrer("grand/fern", "fern", GRAND_CONTRE_PETIT, "points/s CPU 16384x16384 / 1920x1080", 0.5, false);
+    enregistrer("grand-casiers/fern", "fern", GRAND_CONTRE_PETIT_CASIERS,
+                "points/s CPU 16384x16384 / 1920x1080, en casiers", 0.0, false);
     enregistrer("grand-avant/fern", "fern", GRAND_CONTRE_PETIT_AVANT,
                 "points/s CPU 16384x16384 / 1920x1080, rendu d'avant", 0.0, false);
     for (const char* f : {"fern", "dragon"})

@@ -1,9 +1,14 @@
 #include "rendu/Comptage.h"
 
 #include <algorithm>
+#include <bit>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include "rendu/Palette.h"
 #include "rendu/SurThreads.h"
@@ -23,6 +28,16 @@ inline std::uint32_t plusSature(std::uint32_t a, std::uint32_t x) noexcept {
 }  // namespace
 
 // --- the grid ------------------------------------------------------------------------
+
+void conseillerPagesEnormes(void* p, std::size_t octets) noexcept {
+#if defined(MADV_HUGEPAGE)
+    // Advice only: a refusal leaves small pages.
+    (void)madvise(p, octets, MADV_HUGEPAGE);
+#else
+    (void)p;
+    (void)octets;
+#endif
+}
 
 std::size_t octetsParCellule(Accumulation mode) {
     switch (mode) {
@@ -102,14 +117,14 @@ struct MarquerPresence {
 };
 struct IncrementerNombre {
     using Cellule = std::uint32_t;
-    void operator()(Cellule& c, std::uint32_t) const noexcept { c = plusSature(c, 1); }
+    void operator()(Cellule& c, std::uint32_t) const noexcept { c += c != 0xFFFFFFFFu; }
     static Cellule* cellules(Comptes& c) { return c.nombres.data(); }
 };
 struct AjouterCouleur {
     using Cellule = CelluleCouleur;
     void operator()(Cellule& c, std::uint32_t teinte) const noexcept {
         const CouleurRVB k = PALETTE[teinte];
-        c.n = plusSature(c.n, 1);
+        c.n += c.n != 0xFFFFFFFFu;
         c.r = plusSature(c.r, k.r);
         c.v = plusSature(c.v, k.v);
         c.b = plusSature(c.b, k.b);
@@ -133,19 +148,25 @@ void selonMode(Accumulation mode, F f) {
 template <class Regle>
 class Direct {
 public:
-    explicit Direct(Comptes& g)
-        : cellules_(Regle::cellules(g)),
+    // horsGrille: a cell outside the sink, so that its writes cannot be
+    // taken for writes to the sink's fields, which stay in registers.
+    Direct(Comptes& g, typename Regle::Cellule& horsGrille)
+        : horsGrille_(&horsGrille),
+          cellules_(Regle::cellules(g)),
           pas_(static_cast<std::size_t>(g.largeur)),
           premiere_(static_cast<std::uint32_t>(g.premiereLigne)),
           hauteur_(static_cast<std::uint32_t>(g.hauteur)) {}
 
+    // A row outside goes to a cell of its own, never read: no branch.
     void operator()(int x, int y, int teinte) noexcept {
         const std::uint32_t ly = static_cast<std::uint32_t>(y) - static_cast<std::uint32_t>(premiere_);
-        if (ly < hauteur_)
-            Regle{}(cellules_[ly * pas_ + static_cast<std::size_t>(x)], static_cast<std::uint32_t>(teinte));
+        typename Regle::Cellule* const c =
+            ly < hauteur_ ? cellules_ + (ly * pas_ + static_cast<std::size_t>(x)) : horsGrille_;
+        Regle{}(*c, static_cast<std::uint32_t>(teinte));
     }
 
 private:
+    typename Regle::Cellule* horsGrille_;
     typename Regle::Cellule* cellules_;
     std::size_t pas_;
     // 64-bit: the counts' 32-bit writes cannot alias them, so they stay in
@@ -153,11 +174,12 @@ private:
     std::uint64_t premiere_, hauteur_;
 };
 
-constexpr int DECALAGE_TUILE = 8;
-static_assert(COTE_TUILE == 1 << DECALAGE_TUILE);
+constexpr std::uint32_t MASQUE_X = LARGEUR_TUILE - 1, MASQUE_Y = HAUTEUR_TUILE - 1;
+constexpr int BITS_CELLULE = BITS_TUILE_X + BITS_TUILE_Y;  // of an entry
+static_assert(BITS_CELLULE + 4 <= 32, "an entry holds the cell and a palette index below 16");
 
-std::uint32_t tuilesSur(int cellules) {
-    return static_cast<std::uint32_t>((static_cast<std::int64_t>(cellules) + COTE_TUILE - 1) >> DECALAGE_TUILE);
+std::uint32_t tuilesSur(int cellules, int bits) {
+    return static_cast<std::uint32_t>((static_cast<std::int64_t>(cellules) + (std::int64_t{1} << bits) - 1) >> bits);
 }
 
 // One lock per tile of a grid shared among threads.
@@ -173,8 +195,12 @@ private:
     std::unique_ptr<std::atomic<bool>[]> v_;
 };
 
-// Through one buffer per tile. An entry is the cell within its tile (8
-// bits of row, 8 of column) and the hit's palette index above them. Points
+// Entries between the request for a cell and its count when a buffer is
+// emptied: enough misses in flight to cover the memory's latency.
+constexpr std::uint32_t AVANCE = 32;
+
+// Through one buffer per tile. An entry is the cell within its tile (its
+// row above its column) and the hit's palette index above them. Points
 // outside the rows go to one more buffer, the bin, emptied unread: no
 // branch on which side of the band a point falls.
 template <class Regle>
@@ -185,8 +211,8 @@ public:
           pas_(static_cast<std::size_t>(g.largeur)),
           premiere_(static_cast<std::uint32_t>(g.premiereLigne)),
           hauteur_(static_cast<std::uint32_t>(g.hauteur)),
-          tuilesX_(tuilesSur(g.largeur)),
-          poubelle_(tuilesSur(g.largeur) * tuilesSur(g.hauteur)),
+          tuilesX_(tuilesSur(g.largeur, BITS_TUILE_X)),
+          poubelle_(tuilesSur(g.largeur, BITS_TUILE_X) * tuilesSur(g.hauteur, BITS_TUILE_Y)),
           entrees_((static_cast<std::size_t>(poubelle_) + 1) * ENTREES_PAR_CASIER),
           remplis_(static_cast<std::size_t>(poubelle_) + 1, 0),
           verrous_(verrous) {}
@@ -195,8 +221,9 @@ public:
         const std::uint32_t ly = static_cast<std::uint32_t>(y) - static_cast<std::uint32_t>(premiere_);
         const std::uint32_t ux = static_cast<std::uint32_t>(x);
         const std::uint64_t tuile =
-            ly < hauteur_ ? (ly >> DECALAGE_TUILE) * tuilesX_ + (ux >> DECALAGE_TUILE) : poubelle_;
-        const std::uint32_t entree = (ly & 255u) << 8 | (ux & 255u) | static_cast<std::uint32_t>(teinte) << 16;
+            ly < hauteur_ ? (ly >> BITS_TUILE_Y) * tuilesX_ + (ux >> BITS_TUILE_X) : poubelle_;
+        const std::uint32_t entree = (ly & MASQUE_Y) << BITS_TUILE_X | (ux & MASQUE_X) |
+                                     static_cast<std::uint32_t>(teinte) << BITS_CELLULE;
         std::uint32_t& n = remplis_[tuile];
         entrees_[static_cast<std::size_t>(tuile) * ENTREES_PAR_CASIER + n] = entree;
         if (++n == ENTREES_PAR_CASIER) [[unlikely]]
@@ -213,14 +240,22 @@ private:
         const std::uint32_t n = remplis_[tuile];
         remplis_[tuile] = 0;
         if (tuile == poubelle_) return;
-        const std::size_t ligne = static_cast<std::size_t>(tuile / tuilesX_) << DECALAGE_TUILE;
-        const std::size_t colonne = static_cast<std::size_t>(tuile % tuilesX_) << DECALAGE_TUILE;
+        const std::size_t ligne = static_cast<std::size_t>(tuile / tuilesX_) << BITS_TUILE_Y;
+        const std::size_t colonne = static_cast<std::size_t>(tuile % tuilesX_) << BITS_TUILE_X;
         typename Regle::Cellule* const base = cellules_ + ligne * pas_ + colonne;
         const std::uint32_t* e = entrees_.data() + static_cast<std::size_t>(tuile) * ENTREES_PAR_CASIER;
         if (verrous_) verrous_->prendre(tuile);
+        auto cellule = [&](std::uint32_t v) -> typename Regle::Cellule& {
+            return base[((v >> BITS_TUILE_X) & MASQUE_Y) * pas_ + (v & MASQUE_X)];
+        };
+        // The cells of the entries AVANCE ahead are asked for first: the
+        // tile is rarely in the caches, and the misses then overlap.
+        const std::uint32_t avance = n < AVANCE ? n : AVANCE;
+        for (std::uint32_t i = 0; i < avance; ++i) __builtin_prefetch(&cellule(e[i]), 1);
         for (std::uint32_t i = 0; i < n; ++i) {
             const std::uint32_t v = e[i];
-            Regle{}(base[((v >> 8) & 255u) * pas_ + (v & 255u)], v >> 16);
+            if (i + AVANCE < n) __builtin_prefetch(&cellule(e[i + AVANCE]), 1);
+            Regle{}(cellule(v), v >> BITS_CELLULE);
         }
         if (verrous_) verrous_->rendre(tuile);
     }
@@ -229,7 +264,7 @@ private:
     std::size_t pas_;
     // 64-bit: the entries' 32-bit writes cannot alias them.
     std::uint64_t premiere_, hauteur_, tuilesX_, poubelle_;
-    std::vector<std::uint32_t> entrees_;
+    VecteurCellules<std::uint32_t> entrees_;  // written before read
     std::vector<std::uint32_t> remplis_;
     Verrous* verrous_;
 };
@@ -237,7 +272,7 @@ private:
 }  // namespace
 
 std::uint64_t octetsCasiers(int l, int h) {
-    const std::uint64_t tuiles = std::uint64_t{tuilesSur(l)} * tuilesSur(h) + 1;
+    const std::uint64_t tuiles = std::uint64_t{tuilesSur(l, BITS_TUILE_X)} * tuilesSur(h, BITS_TUILE_Y) + 1;
     return tuiles * (ENTREES_PAR_CASIER * sizeof(std::uint32_t) + sizeof(std::uint32_t) + 1);
 }
 
@@ -272,7 +307,8 @@ void compterPoints(const std::vector<PointCellule>& points, Chemin chemin, Compt
                     puits(p.x, p.y, p.teinte);
         };
         if (chemin == Chemin::Direct) {
-            Direct<Regle> d(comptes);
+            typename Regle::Cellule horsGrille{};
+            Direct<Regle> d(comptes, horsGrille);
             envoyer(d);
         } else {
             EnCasiers<Regle> c(comptes, nullptr);
@@ -288,7 +324,8 @@ void compterTroncon(const Noyau& noyau, std::uint64_t indice, std::uint64_t n, C
     selonMode(comptes.mode, [&](auto regle) {
         using Regle = decltype(regle);
         if (chemin == Chemin::Direct) {
-            Direct<Regle> d(comptes);
+            typename Regle::Cellule horsGrille{};
+            Direct<Regle> d(comptes, horsGrille);
             noyau.jouer(indice, n, d);
         } else {
             EnCasiers<Regle> c(comptes, nullptr);
@@ -343,7 +380,9 @@ bool compterBande(const Noyau& noyau, std::uint64_t points, int threads, Comptes
     });
     if (grille.nbCellules() == 0) return !(suivi.annuler && suivi.annuler->load());
 
-    Verrous verrous(static_cast<std::size_t>(tuilesSur(grille.largeur)) * tuilesSur(grille.hauteur) + 1);
+    Verrous verrous(static_cast<std::size_t>(tuilesSur(grille.largeur, BITS_TUILE_X)) *
+                        tuilesSur(grille.hauteur, BITS_TUILE_Y) +
+                    1);
     std::atomic<std::uint64_t> prochain{0};
     std::atomic<std::uint64_t> faits{0};
     std::atomic<int> actifs{n};
@@ -367,7 +406,8 @@ bool compterBande(const Noyau& noyau, std::uint64_t points, int threads, Comptes
                 }
             };
             if (direct) {
-                Direct<Regle> d(i == 0 ? grille : autres[static_cast<std::size_t>(i - 1)]);
+                typename Regle::Cellule horsGrille{};
+                Direct<Regle> d(i == 0 ? grille : autres[static_cast<std::size_t>(i - 1)], horsGrille);
                 jouer(d);
             } else {
                 EnCasiers<Regle> casiers(grille, n > 1 ? &verrous : nullptr);

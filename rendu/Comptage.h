@@ -50,6 +50,10 @@ struct CelluleCouleur {
     bool operator==(const CelluleCouleur&) const = default;
 };
 
+// Asks the system for huge pages over [p, p + octets) (nothing where it has
+// none to give).
+void conseillerPagesEnormes(void* p, std::size_t octets) noexcept;
+
 // An allocator that leaves new cells unwritten: a grid is zeroed by its
 // threads, each its own rows, since the first writes to fresh memory fault
 // page by page and cost one thread alone a large share of a count.
@@ -70,6 +74,23 @@ struct SansMiseAZero : std::allocator<T> {
     void construct(U* p, A&&... a) {
         ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
     }
+    // Large grids in huge pages where the system gives them: a count
+    // touches cells all over the grid, and with small pages nearly every
+    // hit would also miss the address translation cache.
+    T* allocate(std::size_t n) {
+        if (n > std::size_t(-1) / sizeof(T)) throw std::bad_array_new_length();
+        const std::size_t octets = n * sizeof(T);
+        if (octets < GRANDE_GRILLE) return std::allocator<T>::allocate(n);
+        void* p = ::operator new(octets, std::align_val_t{PAGE_ENORME});
+        conseillerPagesEnormes(p, octets);
+        return static_cast<T*>(p);
+    }
+    void deallocate(T* p, std::size_t n) noexcept {
+        if (n * sizeof(T) < GRANDE_GRILLE) return std::allocator<T>::deallocate(p, n);
+        ::operator delete(static_cast<void*>(p), std::align_val_t{PAGE_ENORME});
+    }
+    static constexpr std::size_t PAGE_ENORME = std::size_t{2} << 20;
+    static constexpr std::size_t GRANDE_GRILLE = std::size_t{4} << 20;
 };
 
 template <class T>
@@ -111,12 +132,13 @@ std::size_t octetsParCellule(Accumulation mode);
 
 // Straight: each hit goes to its cell at once, fine while the grid sits in
 // the caches. En casiers (binned): hits wait in a small buffer per tile of
-// COTE_TUILE x COTE_TUILE cells and a full buffer is counted at once, so
+// LARGEUR_TUILE x HAUTEUR_TUILE cells and a full buffer is counted at once, so
 // that every burst of writes stays in one cache-sized part of the grid.
 enum class Chemin { Direct, EnCasiers };
 
-inline constexpr int COTE_TUILE = 256;
+inline constexpr int BITS_TUILE_X = 8, BITS_TUILE_Y = 8;
 inline constexpr std::uint32_t ENTREES_PAR_CASIER = 512;
+inline constexpr int LARGEUR_TUILE = 1 << BITS_TUILE_X, HAUTEUR_TUILE = 1 << BITS_TUILE_Y;
 
 // Bytes the tile buffers of one thread take for a grid of l x h cells.
 std::uint64_t octetsCasiers(int l, int h);

@@ -4,13 +4,13 @@
 
 #include "model/Hasard.h"
 
-// The renderer's pseudo-random source: one independent stream per chunk of
-// points, so that a chunk draws the same values whichever thread runs it.
+// The renderer's pseudo-random source: one independent stream per orbit of
+// a chunk, so that a chunk draws the same values whichever thread runs it.
 // Values 0 .. 2^31 - 1, like the window's source (model/Hasard.h), which
 // the renderer never touches: the window's sequence stays its own.
 class FluxAleatoire {
 public:
-    // The stream of chunk indice.
+    // Stream number indice.
     explicit FluxAleatoire(std::uint64_t indice) noexcept {
         // splitmix64 of the index spreads neighbouring chunks apart; a zero
         // state would stay zero, hence the fallback.
@@ -25,6 +25,8 @@ public:
     std::int32_t tirer() noexcept { return tirage31Bits(etat_); }
     // Next 64 bits of the same stream (xorshift64*'s whole output).
     std::uint64_t suivant() noexcept { return xorshift64Etoile(etat_); }
+    // The state, for a loop that keeps it in a register.
+    std::uint64_t etat() const noexcept { return etat_; }
 
 private:
     std::uint64_t etat_;

@@ -8,9 +8,17 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "model/FractalesCollection.h"
+#include "model/Hasard.h"
+#include "model/PointPlan.h"
 #include "model/Transfo.h"
 #include "model/Transfo3D.h"
 #include "rendu/FluxAleatoire.h"
@@ -18,16 +26,27 @@
 #include "rendu/Palette.h"
 #include "rendu/TableAlias.h"
 
-// Iterations from (0, 0) before a chunk plots anything: brings the point
+// Iterations from (0, 0) before an orbit plots anything: brings the point
 // within a fraction of a cell of the attractor even on a 16384-cell grid
 // and slowly contracting maps.
 inline constexpr int ECHAUFFEMENT = 100;
 
+// Orbits a chunk plays side by side, one step of each in turn. A point
+// waits on the last one (a multiply and two adds), so one orbit leaves most
+// of the processor idle; independent orbits fill it.
+inline constexpr int ORBITES = 4;
+
+// Steps of each orbit between two checks that it is still finite. An orbit
+// that is not never becomes finite again and plots nothing meanwhile, so a
+// check per point would only cost.
+inline constexpr std::uint64_t PAS_CONTROLE = 256;
+
 class Noyau {
 public:
     // The chaos game of transfos on a grid of largeur x hauteur cells over
-    // monde (y up, row 0 at the top): cell x = floor((x - xmin) * kx), cell
-    // y = floor((ymax - y) * ky), kx and ky computed once.
+    // monde (y up, row 0 at the top): cell x = floor((x - x0) * kx) - 1,
+    // cell y = floor((y0 - y) * ky) - 1, with kx, ky the cells per unit and
+    // x0 = xmin - 1 / kx, y0 = ymax + 1 / ky computed once.
     Noyau(const std::vector<Transfo>& transfos, const Fenetre& monde, int largeur, int hauteur)
         : alias_(transfos), largeur_(largeur), hauteur_(hauteur) {
         for (std::size_t i = 0; i < transfos.size(); ++i) {
@@ -48,45 +67,21 @@ public:
         cadrer(monde);
     }
 
-    // Chunk indice: ECHAUFFEMENT unplotted iterations from (0, 0), then n
-    // points, each handed to puits(x, y, teinte) when its cell is in the
-    // grid, before the next map is applied. An orbit that is no longer
-    // finite starts again from (0, 0). Draws come from FluxAleatoire(indice)
-    // only: a chunk is the same points whichever thread plays it.
+    // Chunk indice: n points shared among ORBITES orbits (orbit j plays
+    // n / ORBITES points, one more when j < n % ORBITES), one step of each
+    // in turn. Orbit j draws from FluxAleatoire(indice * ORBITES + j) only,
+    // so a chunk is the same points whichever thread plays it: ECHAUFFEMENT
+    // unplotted iterations from (0, 0), then each point is handed to
+    // puits(x, y, teinte) before the next map is applied; a point outside
+    // the grid comes as row -1, which no sink keeps. Every PAS_CONTROLE
+    // steps an orbit that is no longer finite starts again from (0, 0).
     template <class Puits>
     void jouer(std::uint64_t indice, std::uint64_t n, Puits& puits) const {
-        // Once per chunk: the planar loop carries no test of the dimension.
-        if (!cartes3D_.empty()) return jouerEspace(indice, n, puits);
+        // Once per chunk: the loop carries no test of the dimension.
+        if (!cartes3D_.empty()) return jouerOrbites<Carte3D, Point3D>(cartes3D_.data(), indice, n, puits);
         if (pieces_) return pieces_->jouer(indice, n, puits);
-        if (cartes_.empty() || largeur_ <= 0 || hauteur_ <= 0) return;
-        // Everything the loop reads sits in locals: the sink's writes could
-        // otherwise alias the fields.
-        const Carte* const t = cartes_.data();
-        const TableAlias& alias = alias_;
-        const double xmin = xmin_, ymax = ymax_, kx = kx_, ky = ky_;
-        const double largeur = largeur_, hauteur = hauteur_;
-        FluxAleatoire flux(indice);
-
-        int num = 0;
-        double x = 0.0, y = 0.0;
-        for (int k = 0; k < ECHAUFFEMENT; ++k) {
-            num = alias.choisir(flux.suivant());
-            appliquer(t[num], x, y);
-        }
-        if (!(std::isfinite(x) && std::isfinite(y))) x = y = 0.0;
-
-        for (std::uint64_t k = 0; k < n; ++k) {
-            const double fx = (x - xmin) * kx;
-            const double fy = (ymax - y) * ky;
-            // NaN fails every comparison: it is never converted.
-            if (fx >= 0 && fx < largeur && fy >= 0 && fy < hauteur) [[likely]] {
-                puits(static_cast<int>(fx), static_cast<int>(fy), t[num].teinte);
-            } else if (!(std::isfinite(x) && std::isfinite(y))) {
-                x = y = 0.0;
-            }
-            num = alias.choisir(flux.suivant());
-            appliquer(t[num], x, y);
-        }
+        if (cartes_.empty()) return;
+        jouerOrbites<Carte, PointPlan>(cartes_.data(), indice, n, puits);
     }
 
     // Chunks from then on come from these pieces of the attractor (built
@@ -94,66 +89,106 @@ public:
     void prendrePieces(std::shared_ptr<const FluxPieces> pieces) { pieces_ = std::move(pieces); }
 
 private:
-    // The planar loop term for term, in space.
-    template <class Puits>
-    void jouerEspace(std::uint64_t indice, std::uint64_t n, Puits& puits) const {
+    template <class CarteT, class Point, class Puits>
+    void jouerOrbites(const CarteT* const t, std::uint64_t indice, std::uint64_t n, Puits& puits) const {
         if (largeur_ <= 0 || hauteur_ <= 0) return;
-        const Carte3D* const t = cartes3D_.data();
+        // Everything the loop reads sits in locals: the sink's writes could
+        // otherwise alias the fields.
         const TableAlias& alias = alias_;
-        const double xmin = xmin_, ymax = ymax_, kx = kx_, ky = ky_;
-        const double largeur = largeur_, hauteur = hauteur_;
-        FluxAleatoire flux(indice);
+        const double x0 = x0_, y0 = y0_, kx = kx_, ky = ky_;
+        const auto largeur = static_cast<std::uint32_t>(largeur_), hauteur = static_cast<std::uint32_t>(hauteur_);
 
-        int num = 0;
-        Point3D p;
-        for (int k = 0; k < ECHAUFFEMENT; ++k) {
-            num = alias.choisir(flux.suivant());
-            p = t[num].m.image(p);
-        }
-        if (!fini(p)) p = Point3D{};
-
-        for (std::uint64_t k = 0; k < n; ++k) {
-            const double fx = (p.x - xmin) * kx;
-            const double fy = (ymax - p.y) * ky;
-            if (fx >= 0 && fx < largeur && fy >= 0 && fy < hauteur) [[likely]] {
-                puits(static_cast<int>(fx), static_cast<int>(fy), t[num].teinte);
-            } else if (!fini(p)) {
-                p = Point3D{};
+        std::uint64_t etat[ORBITES];
+        int num[ORBITES];
+        Point p[ORBITES];
+        for (int j = 0; j < ORBITES; ++j) {
+            FluxAleatoire flux(indice * ORBITES + static_cast<std::uint64_t>(j));
+            etat[j] = flux.etat();
+            num[j] = 0;
+            p[j] = Point{};
+            for (int k = 0; k < ECHAUFFEMENT; ++k) {
+                num[j] = alias.choisir(xorshift64Etoile(etat[j]));
+                CarteT::appliquer(t[num[j]], p[j]);
             }
-            num = alias.choisir(flux.suivant());
-            p = t[num].m.image(p);
+            if (!fini(p[j])) p[j] = Point{};
         }
+
+        // No branch on the point: u and v are the cell's coordinates plus
+        // one, so that truncation toward zero sends everything left of the
+        // grid to -1 or below; NaN and overflow convert to 2^31 (the
+        // instruction's own answer) and fail the test too.
+        auto pas = [&](auto orbite) {
+            constexpr int j = decltype(orbite)::value;
+            const std::uint32_t cx = tronquer((p[j].x - x0) * kx) - 1u;
+            const std::uint32_t cy = tronquer((y0 - p[j].y) * ky) - 1u;
+            const bool dedans = (cx < largeur) & (cy < hauteur);
+            puits(static_cast<int>(cx), dedans ? static_cast<int>(cy) : -1, t[num[j]].teinte);
+            num[j] = alias.choisir(xorshift64Etoile(etat[j]));
+            CarteT::appliquer(t[num[j]], p[j]);
+        };
+        // One step of every orbit, each its own code: the orbits stay in
+        // registers.
+        auto tour = [&]<int... J>(std::integer_sequence<int, J...>) { (pas(std::integral_constant<int, J>{}), ...); };
+
+        const std::uint64_t tours = n / ORBITES;
+        for (std::uint64_t k = 0; k < tours;) {
+            const std::uint64_t fin = tours - k < PAS_CONTROLE ? tours : k + PAS_CONTROLE;
+            for (; k < fin; ++k) tour(std::make_integer_sequence<int, ORBITES>{});
+            for (int j = 0; j < ORBITES; ++j)
+                if (!fini(p[j])) p[j] = Point{};
+        }
+        // The rest, one step of the first orbits.
+        const int reste = static_cast<int>(n % ORBITES);
+        [&]<int... J>(std::integer_sequence<int, J...>) {
+            ((J < reste ? pas(std::integral_constant<int, J>{}) : void()), ...);
+        }(std::make_integer_sequence<int, ORBITES - 1>{});
     }
 
+    // v truncated toward zero as an unsigned 32-bit value, whatever v is:
+    // what a cell index outside every grid is made of when v is NaN or
+    // beyond the 32-bit integers.
+    static std::uint32_t tronquer(double v) noexcept {
+#if defined(__SSE2__)
+        return static_cast<std::uint32_t>(_mm_cvttsd_si32(_mm_set_sd(v)));
+#else
+        return v > -1.0 && v < 2147483648.0 ? static_cast<std::uint32_t>(static_cast<std::int32_t>(v)) : 0x80000000u;
+#endif
+    }
+
+    static bool fini(const PointPlan& p) noexcept { return std::isfinite(p.x) && std::isfinite(p.y); }
     static bool fini(const Point3D& p) noexcept {
         return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
     }
 
+    // The cell plus one: u = (x - x0) * kx with x0 = xmin - 1 / kx, so
+    // that floor(u) - 1 is the cell and a point left of the grid is below 1.
     void cadrer(const Fenetre& monde) {
-        xmin_ = monde.xmin;
-        ymax_ = monde.ymax;
         kx_ = largeur_ / (monde.xmax - monde.xmin);
         ky_ = hauteur_ / (monde.ymax - monde.ymin);
+        x0_ = monde.xmin - 1.0 / kx_;
+        y0_ = monde.ymax + 1.0 / ky_;
     }
 
     struct Carte3D {
         Transfo3D m;
         int teinte;  // index in PALETTE
+        static void appliquer(const Carte3D& c, Point3D& p) noexcept { p = c.m.image(p); }
     };
-    struct Carte {
+    // 64 bytes: the index scales by a shift, and a map sits in one line.
+    struct alignas(64) Carte {
         double a, b, c, d, e, f;
         int teinte;  // index in PALETTE
+        static void appliquer(const Carte& m, PointPlan& p) noexcept {
+            const double nx = (m.a * p.x + m.b * p.y) + m.e;
+            p.y = (m.c * p.x + m.d * p.y) + m.f;
+            p.x = nx;
+        }
     };
-    static void appliquer(const Carte& m, double& x, double& y) noexcept {
-        const double nx = (m.a * x + m.b * y) + m.e;
-        y = (m.c * x + m.d * y) + m.f;
-        x = nx;
-    }
 
     std::vector<Carte> cartes_;
     std::vector<Carte3D> cartes3D_;  // a fractal of space: in place of cartes_
     TableAlias alias_;
     std::shared_ptr<const FluxPieces> pieces_;
-    double xmin_ = 0, ymax_ = 0, kx_ = 0, ky_ = 0;
+    double x0_ = 0, y0_ = 0, kx_ = 0, ky_ = 0;
     int largeur_ = 0, hauteur_ = 0;
 };

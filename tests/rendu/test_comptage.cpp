@@ -29,10 +29,10 @@ TEST(Comptage, CasiersEgalentDirectSurDesPointsAuHasard) {
     struct Taille {
         int l, h;
     };
-    const int T = COTE_TUILE;
+    const int T = LARGEUR_TUILE, U = HAUTEUR_TUILE;
     std::mt19937_64 hasard(7);
-    for (const Taille t : {Taille{1, 1}, Taille{T - 1, 3}, Taille{T, T}, Taille{T + 1, T + 1}, Taille{3, 2 * T + 1},
-                           Taille{301, 77}, Taille{2 * T + 3, T - 1}}) {
+    for (const Taille t : {Taille{1, 1}, Taille{T - 1, 3}, Taille{T, U}, Taille{T + 1, U + 1}, Taille{3, 2 * U + 1},
+                           Taille{301, 77}, Taille{2 * T + 3, U - 1}}) {
         // Many hits on few cells (several buffers' worth per tile), the
         // corners and edges, and the last cell.
         std::vector<PointCellule> points;

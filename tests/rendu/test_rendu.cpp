@@ -87,32 +87,41 @@ TEST(Rendu, MemesOctetsQuelsQueSoientLesThreads) {
     }
 }
 
-// The chaos game of the documented streams, written plainly: chunk k's
-// 64-bit draws choose maps through the alias table, a point lights the cell
-// floor((x - xmin) * l / (xmax - xmin)), floor((ymax - y) * h / (ymax - ymin)).
+// The chaos game of the documented streams, written plainly, one orbit
+// after the other: chunk k's orbit j draws from stream k * ORBITES + j,
+// its 64-bit draws choosing maps through the alias table; it plays n /
+// ORBITES points (one more for the first n % ORBITES orbits), is checked
+// for finiteness after every PAS_CONTROLE of its steps and after the last
+// of its n / ORBITES; a point lights the cell floor(u) - 1, u = (x - x0) *
+// kx, x0 = xmin - 1 / kx (and the same in y from ymax down).
 Image jeuDuChaos(const std::vector<Transfo>& transfos, int l, int h, std::uint64_t points) {
     Image image(l, h);
     const TableAlias alias(transfos);
     const double kx = l / (FENETRE.xmax - FENETRE.xmin), ky = h / (FENETRE.ymax - FENETRE.ymin);
+    const double x0 = FENETRE.xmin - 1 / kx, y0 = FENETRE.ymax + 1 / ky;
+    const auto fini = [](PointPlan q) { return std::isfinite(q.x) && std::isfinite(q.y); };
     for (std::uint64_t k = 0; k * POINTS_PAR_TRONCON < points; ++k) {
-        FluxAleatoire flux(k);
-        PointPlan p;
-        int num = 0;
-        for (int i = 0; i < ECHAUFFEMENT; ++i) {
-            num = alias.choisir(flux.suivant());
-            p = transfos[num].image(p);
-        }
-        const auto fini = [](PointPlan q) { return std::isfinite(q.x) && std::isfinite(q.y); };
-        if (!fini(p)) p = PointPlan();
         const std::uint64_t n = std::min(POINTS_PAR_TRONCON, points - k * POINTS_PAR_TRONCON);
-        for (std::uint64_t i = 0; i < n; ++i) {
-            const double sx = (p.x - FENETRE.xmin) * kx, sy = (FENETRE.ymax - p.y) * ky;
-            if (sx >= 0 && sx < l && sy >= 0 && sy < h)
-                image.ecran.lignes[static_cast<int>(sy)][static_cast<int>(sx)] = 0xFFFFFFFFu;
-            else if (!fini(p))
-                p = PointPlan();  // a lost orbit starts again
-            num = alias.choisir(flux.suivant());
-            p = transfos[num].image(p);
+        const std::uint64_t tours = n / ORBITES;
+        for (std::uint64_t j = 0; j < ORBITES; ++j) {
+            FluxAleatoire flux(k * ORBITES + j);
+            PointPlan p;
+            int num = 0;
+            for (int i = 0; i < ECHAUFFEMENT; ++i) {
+                num = alias.choisir(flux.suivant());
+                p = transfos[num].image(p);
+            }
+            if (!fini(p)) p = PointPlan();
+            const std::uint64_t pas = tours + (j < n % ORBITES ? 1 : 0);
+            for (std::uint64_t i = 0; i < pas; ++i) {
+                const double u = (p.x - x0) * kx, v = (y0 - p.y) * ky;
+                if (u >= 1 && u < l + 1 && v >= 1 && v < h + 1)
+                    image.ecran.lignes[static_cast<int>(v) - 1][static_cast<int>(u) - 1] = 0xFFFFFFFFu;
+                num = alias.choisir(flux.suivant());
+                p = transfos[num].image(p);
+                if (i < tours && ((i + 1) % PAS_CONTROLE == 0 || i + 1 == tours) && !fini(p))
+                    p = PointPlan();  // a lost orbit starts again
+            }
         }
     }
     for (std::uint32_t& m : image.pixels) m |= 0xFF000000u;
@@ -125,7 +134,7 @@ TEST(Rendu, PlatEgaleLesPixelsDuJeuDuChaos) {
         OptionsRendu o;
         o.largeur = 160;
         o.hauteur = 120;
-        o.points = POINTS_PAR_TRONCON + 5000;
+        o.points = POINTS_PAR_TRONCON + 5003;  // a rest beyond the orbits' rounds
         o.densite = false;
         const Image attendu = jeuDuChaos(t, o.largeur, o.hauteur, o.points);
         EXPECT_EQ(rendu(t, o, 2).pixels, attendu.pixels);
