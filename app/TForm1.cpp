@@ -38,9 +38,7 @@ void TForm1::FormPaint() {
         return;
     }
     if (!bitmap) return;
-    poserSuperposition();
     Peindre(*bitmap);
-    superposition_.retirer();
 }
 
 void TForm1::FormResize() { aRedimensionner = true; }
@@ -102,8 +100,6 @@ std::unique_ptr<Bitmap> TForm1::creerBitmap() {
 }
 
 void TForm1::afficher() {
-    poserSuperposition();
     Dessiner(*bitmap);
-    superposition_.retirer();
     Application::ProcessMessages();
 }

@@ -132,9 +132,10 @@ public:
     std::function<void(const QString&)> surDebutGeste;
 
 private:
-    // The overlay laid on the surface for one copy to the screen, and taken
-    // off again at once (nothing of it stays in the picture).
-    void poserSuperposition();
+    // The overlay, drawn over the surface on its way to the window, never
+    // into it; drawn again only when it changed.
+    bool FormDessus() override;
+    void FormPaintDessus(std::uint32_t* pixels, std::ptrdiff_t pas, int largeur, int hauteur) override;
     Superposition superposition_;
     // Each map's number on its plate, drawn once.
     std::vector<QImage> etiquettes_;
@@ -145,7 +146,14 @@ private:
     // Design mode's gestures; true when the press started one.
     bool presserConception(Qt::KeyboardModifiers etat, int X, int Y);
     void glisserConception(Qt::KeyboardModifiers etat, int X, int Y);
-    std::vector<Conception::Coins> ecranConception_;
+    // The overlay as last drawn: its parallelograms on the screen, and the
+    // selection and surface size it was drawn for.
+    std::vector<Conception::Coins> ecranConception_, calculConception_;
+    struct CleSuperposition {
+        int choisie = -1, largeur = 0, hauteur = 0;
+        bool operator==(const CleSuperposition&) const = default;
+    };
+    CleSuperposition cleSuperposition_;
     // The entry the gesture started on: another one made current meanwhile
     // (a key, a dropped file) is not changed by it.
     std::uint64_t idGeste_ = 0;

@@ -1,11 +1,16 @@
 // Design mode in the drawing window: the overlay of the maps'
 // parallelograms, laid on the surface for each copy to the screen and
 // taken off at once (so the attractor and an exported picture stay clean,
-// and the overlay costs only its own pixels), and the press and
+// and the overlay costs only its own pixels; drawn again only when it
+// changed), and the press and
 // drag that pick and change a map. The geometry is the core's
 // (conception/); this is glue.
 
 #include <cmath>
+#include <cstring>
+#include <utility>
+#include <cstring>
+#include <utility>
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -63,14 +68,25 @@ void TForm1::choisirTransfoConception(int i) {
     if (surChoixConception) surChoixConception(conception.choisie);
 }
 
-void TForm1::poserSuperposition() {
-    if (!conception.actif || !traceur || ecran.largeur <= 0 || ecran.hauteur <= 0) return;
+bool TForm1::FormDessus() {
+    if (!conception.actif || !traceur || ecran.largeur <= 0 || ecran.hauteur <= 0) return false;
     const TraceurIFS& t = *traceur;
     const FractalesCollection& f = t.fractales;
     const std::vector<Transfo>& transfos = f.ifs[static_cast<std::size_t>(f.numFractale)]->transfos;
-    ModeConception::calculerEcran(transfos, f.fenetres[static_cast<std::size_t>(f.numFractale)], t.zoom,
-                                  ecranConception_);
     conception.borner(static_cast<int>(transfos.size()));
+    // The parallelograms on the screen say all the drawing depends on but
+    // the selection and the surface's size: when none changed, what was
+    // drawn is written again as it is.
+    ModeConception::calculerEcran(transfos, f.fenetres[static_cast<std::size_t>(f.numFractale)], t.zoom,
+                                  calculConception_);
+    const CleSuperposition cle{conception.choisie, ecran.largeur, ecran.hauteur};
+    if (cle == cleSuperposition_ && calculConception_.size() == ecranConception_.size() &&
+        std::memcmp(calculConception_.data(), ecranConception_.data(),
+                    calculConception_.size() * sizeof(Conception::Coins)) == 0)
+        return !superposition_.vide();
+    superposition_.vider();
+    cleSuperposition_ = cle;
+    std::swap(ecranConception_, calculConception_);
     const int choisie = conception.choisie;
     const int n = static_cast<int>(ecranConception_.size());
     // The selected map last, on top of the others, thicker, with its corners.
@@ -91,6 +107,11 @@ void TForm1::poserSuperposition() {
         superposition_.image(ecran, static_cast<int>(centre.x) - e.width() / 2, static_cast<int>(centre.y) - e.height() / 2,
                              e.width(), e.height(), reinterpret_cast<const std::uint32_t*>(e.constBits()));
     }
+    return !superposition_.vide();
+}
+
+void TForm1::FormPaintDessus(std::uint32_t* pixels, std::ptrdiff_t pas, int largeur, int hauteur) {
+    superposition_.copier(pixels, pas, largeur, hauteur);
 }
 
 bool TForm1::presserConception(Qt::KeyboardModifiers etat, int X, int Y) {

@@ -35,14 +35,12 @@ bool couper(PointPlan& a, PointPlan& b, double xmin, double xmax, double ymin, d
 
 }  // namespace
 
-void Superposition::poser(Ecran& ecran, long x, long y, std::uint32_t couleur) {
+void Superposition::poser(const Ecran& ecran, long x, long y, std::uint32_t couleur) {
     if (x < 0 || y < 0 || x >= ecran.largeur || y >= ecran.hauteur) return;
-    std::uint32_t* p = ecran.lignes[static_cast<std::size_t>(y)] + x;
-    sauves_.emplace_back(p, *p);
-    *p = couleur | 0xFF000000u;
+    pixels_.push_back({static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), couleur | 0xFF000000u});
 }
 
-void Superposition::segment(Ecran& ecran, PointPlan a, PointPlan b, std::uint32_t couleur) {
+void Superposition::segment(const Ecran& ecran, PointPlan a, PointPlan b, std::uint32_t couleur) {
     if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y)) return;
     if (ecran.largeur <= 0 || ecran.hauteur <= 0) return;
     // A pixel's margin around the surface keeps the truncation's rule at
@@ -73,7 +71,7 @@ void Superposition::segment(Ecran& ecran, PointPlan a, PointPlan b, std::uint32_
     }
 }
 
-void Superposition::polygone(Ecran& ecran, const PointPlan* s, int n, std::uint32_t couleur, int epaisseur) {
+void Superposition::polygone(const Ecran& ecran, const PointPlan* s, int n, std::uint32_t couleur, int epaisseur) {
     for (int k = 0; k < n; ++k) {
         const PointPlan& a = s[k];
         const PointPlan& b = s[(k + 1) % n];
@@ -88,21 +86,21 @@ void Superposition::polygone(Ecran& ecran, const PointPlan* s, int n, std::uint3
     }
 }
 
-void Superposition::carre(Ecran& ecran, PointPlan centre, int demiCote, std::uint32_t couleur) {
+void Superposition::carre(const Ecran& ecran, PointPlan centre, int demiCote, std::uint32_t couleur) {
     if (!(std::fabs(centre.x) < 1e9 && std::fabs(centre.y) < 1e9)) return;
     const long cx = static_cast<long>(centre.x), cy = static_cast<long>(centre.y);
     for (long y = cy - demiCote; y <= cy + demiCote; ++y)
         for (long x = cx - demiCote; x <= cx + demiCote; ++x) poser(ecran, x, y, couleur);
 }
 
-void Superposition::image(Ecran& ecran, int x, int y, int largeur, int hauteur, const std::uint32_t* pixels) {
+void Superposition::image(const Ecran& ecran, int x, int y, int largeur, int hauteur, const std::uint32_t* pixels) {
     for (int j = 0; j < hauteur; ++j)
         for (int i = 0; i < largeur; ++i)
             poser(ecran, static_cast<long>(x) + i, static_cast<long>(y) + j,
                   pixels[static_cast<std::size_t>(j) * static_cast<std::size_t>(largeur) + static_cast<std::size_t>(i)]);
 }
 
-void Superposition::retirer() {
-    for (auto it = sauves_.rbegin(); it != sauves_.rend(); ++it) *it->first = it->second;
-    sauves_.clear();
+void Superposition::copier(std::uint32_t* pixels, std::ptrdiff_t pas, int largeur, int hauteur) const {
+    for (const Pixel& p : pixels_)
+        if (p.x < largeur && p.y < hauteur) pixels[p.y * pas + p.x] = p.couleur;
 }

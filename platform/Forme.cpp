@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QScreen>
 #include <QThread>
@@ -84,10 +85,57 @@ void Forme::Dessiner(const Bitmap& bitmap) {
     aCopier_ = nullptr;
 }
 
+namespace {
+
+// The image the painter writes into when its pixels are the bitmap's,
+// shifted by a whole number of pixels (a window's own buffer, mostly):
+// the overlay then goes straight in, with no copy. Null otherwise.
+QImage* cibleDirecte(QPainter& peintre, const QImage& image, QPoint& decalage) {
+    QPaintEngine* moteur = peintre.paintEngine();
+    QPaintDevice* d = moteur != nullptr ? moteur->paintDevice() : nullptr;
+    if (d == nullptr || d->devType() != QInternal::Image) return nullptr;
+    auto* cible = static_cast<QImage*>(d);
+    const QImage::Format f = cible->format();
+    if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 && f != QImage::Format_ARGB32_Premultiplied)
+        return nullptr;
+    // Shared data would be copied by a write: never into a copy.
+    if (!cible->isDetached()) return nullptr;
+    const QTransform m = peintre.deviceTransform();
+    const double r = image.devicePixelRatio();
+    if (m.type() > QTransform::TxScale || m.m11() != r || m.m22() != r) return nullptr;
+    const double dx = m.dx(), dy = m.dy();
+    if (dx != std::floor(dx) || dy != std::floor(dy) || dx < 0 || dy < 0 || dx > cible->width() ||
+        dy > cible->height())
+        return nullptr;
+    decalage = QPoint(static_cast<int>(dx), static_cast<int>(dy));
+    return cible;
+}
+
+}  // namespace
+
 void Forme::Peindre(const Bitmap& bitmap) {
     QPainter peintre(this);
     const QImage& image = bitmap.image();
-    peintre.drawImage(0, 0, image);
+    if (FormDessus()) {
+        QPoint o;
+        QImage* cible = cibleDirecte(peintre, image, o);
+        if (cible) {
+            peintre.drawImage(0, 0, image);
+            // The raster engine has written the bitmap: the overlay goes over it.
+            const qsizetype pas = cible->bytesPerLine() / 4;
+            auto* pixels = reinterpret_cast<std::uint32_t*>(const_cast<uchar*>(cible->constBits())) + o.y() * pas + o.x();
+            FormPaintDessus(pixels, pas, std::min(image.width(), cible->width() - o.x()),
+                            std::min(image.height(), cible->height() - o.y()));
+        } else {
+            // Elsewhere (the window grabbed into a pixmap): onto a copy.
+            QImage copie = image.copy();
+            FormPaintDessus(reinterpret_cast<std::uint32_t*>(copie.bits()), copie.bytesPerLine() / 4, copie.width(),
+                            copie.height());
+            peintre.drawImage(0, 0, copie);
+        }
+    } else {
+        peintre.drawImage(0, 0, image);
+    }
     // Qt fills nothing before an opaque paint event: cover what the bitmap
     // does not (a resize not yet followed by a new bitmap).
     if (testAttribute(Qt::WA_OpaquePaintEvent)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include <QWidget>
@@ -53,8 +54,16 @@ protected:
     // true when handled, otherwise the key goes on to Qt's default handling.
     virtual bool FormKeyDown(int /*touche*/, Qt::KeyboardModifiers) { return false; }
 
-    // Copies the bitmap at (0, 0) and fills the rest with the window colour;
-    // only from inside FormPaint.
+    // Something drawn over the bitmap on its way to the window, never into
+    // it: FormDessus prepares it and says whether there is any;
+    // FormPaintDessus then writes it where the bitmap's pixel (x, y) is
+    // pixels[y * pas + x], largeur x hauteur of them.
+    virtual bool FormDessus() { return false; }
+    virtual void FormPaintDessus(std::uint32_t* /*pixels*/, std::ptrdiff_t /*pas*/, int /*largeur*/,
+                                 int /*hauteur*/) {}
+
+    // Copies the bitmap at (0, 0), with what FormPaintDessus draws over it,
+    // and fills the rest with the window colour; only from inside FormPaint.
     void Peindre(const Bitmap& bitmap);
 
     void paintEvent(QPaintEvent* event) override;

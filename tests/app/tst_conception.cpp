@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QScreen>
 #include <QTableWidget>
 #include <QWindow>
 
@@ -18,6 +19,8 @@
 #include "panel/FenetreTransformations.h"
 #include "panel/MenuPrincipal.h"
 #include "panel/TfrmQuilvane.h"
+#include "platform/Bitmap.h"
+#include "rendu/Palette.h"
 #include "platform/SpinEdit.h"
 
 class TstConception : public QObject, FenetresDeTest {
@@ -148,6 +151,48 @@ private slots:
         menu().annuler->trigger();
         menu().annuler->trigger();
         QVERIFY(memesBits(maps(), avant));
+    }
+
+    // The overlay is on the window, never in the picture: the surface stays
+    // as the points left it, the window's own buffer and a grab of the window
+    // (the two ways it is written) show the same overlay, and it follows a
+    // change of selection and of a map made without a paint request.
+    void superpositionSurLaFenetreSeulement() {
+        preparer();
+        for (int k = 0; k < 20; ++k) f_->iterationBoucle();
+        const QImage surface = f_->bitmap->image().copy();
+        auto fenetre = [this] {
+            f_->repaint();
+            return f_->windowHandle()->screen()->grabWindow(f_->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        const QImage vue = fenetre();
+        QCOMPARE(f_->bitmap->image(), surface);
+        QCOMPARE(vue.size(), surface.size());
+        QCOMPARE(f_->grab().toImage().convertToFormat(QImage::Format_RGB32), vue);
+        // Map 1's thin outline in its colour, where the surface has none of it.
+        const CouleurRVB c1 = couleurDeTransfo(1);
+        const QRgb couleur1 = qRgb(c1.r, c1.v, c1.b);
+        auto compter = [&](const QImage& image) {
+            int n = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) == couleur1;
+            return n;
+        };
+        const int fin = compter(vue);
+        QVERIFY(fin > 100);
+        QCOMPARE(compter(surface), 0);
+        // Selected, its outline doubles.
+        f_->choisirTransfoConception(1);
+        const int epais = compter(fenetre());
+        QVERIFY2(epais > fin * 3 / 2, qPrintable(QStringLiteral("%1 %2").arg(fin).arg(epais)));
+        // Moved in the engine (as an undo does): the overlay follows.
+        const QPoint avant = ecran(1.05, 0.55);  // corner 2 of map 1
+        QCOMPARE(fenetre().pixel(avant), couleur1);
+        t_->ifsCourant().transfos[1].e -= 0.2;
+        const QImage deplacee = fenetre();
+        QVERIFY(deplacee.pixel(avant) != couleur1);
+        QCOMPARE(deplacee.pixel(ecran(0.85, 0.55)), couleur1);
+        QCOMPARE(f_->bitmap->image(), surface);
     }
 
     // Outside design mode a press inside a map selects and moves nothing,

@@ -236,9 +236,10 @@ TEST(Conception, PlacementLeMoinsGenant) {
     EXPECT_EQ(placeLaMoinsGenante(e, {}), -1);
 }
 
-// The overlay's drawings change only pixels of the surface, clipped from
-// any finite coordinates, and are taken off to the last bit.
-TEST(Conception, SuperpositionPoseeEtRetiree) {
+// The overlay's drawings are clipped to the surface from any finite
+// coordinates, never touch it, and are written onto its copy, the last on
+// top, as often as asked.
+TEST(Conception, SuperpositionSurUneCopie) {
     std::vector<std::uint32_t> pixels(30 * 20);
     for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint32_t>(i * 2654435761u);
     const std::vector<std::uint32_t> avant = pixels;
@@ -247,22 +248,42 @@ TEST(Conception, SuperpositionPoseeEtRetiree) {
     e.hauteur = 20;
     for (int y = 0; y < 20; ++y) e.lignes.push_back(pixels.data() + y * 30);
     Superposition s;
+    EXPECT_TRUE(s.vide());
     s.segment(e, PointPlan(2, 5), PointPlan(12, 5), 0xFF0000);
-    for (int x = 2; x <= 12; ++x) EXPECT_EQ(e.lignes[5][x], 0xFFFF0000u) << x;
     const PointPlan carre[4] = {PointPlan(-1e6, -1e6), PointPlan(1e6, -1e6), PointPlan(1e6, 1e6), PointPlan(-1e6, 1e6)};
     s.polygone(e, carre, 4, 0x00FF00, 2);  // far outside: nothing
     const PointPlan diagonale[4] = {PointPlan(-1e9, -1e9), PointPlan(1e9, 1e9), PointPlan(1e9, 1e9), PointPlan(-1e9, -1e9)};
     s.polygone(e, diagonale, 4, 0x0000FF, 1);
-    EXPECT_EQ(e.lignes[10][10], 0xFF0000FFu);
-    EXPECT_EQ(e.lignes[0][0], 0xFF0000FFu);
     const double inf = std::numeric_limits<double>::infinity();
     s.segment(e, PointPlan(inf, 0), PointPlan(0, 0), 0xFFFFFF);
     s.carre(e, PointPlan(29, 19), 3, 0x123456);
-    EXPECT_EQ(e.lignes[19][29], 0xFF123456u);
     const std::uint32_t plaque[4] = {1, 2, 3, 4};
     s.image(e, 28, -1, 2, 2, plaque);
-    EXPECT_EQ(e.lignes[0][29], 0xFF000004u);
-    s.retirer();
     EXPECT_TRUE(pixels == avant);
+
+    // A copy with a wider row, written twice over points drawn between.
+    const int pas = 32;
+    std::vector<std::uint32_t> copie(static_cast<std::size_t>(pas) * 20, 0);
+    for (const std::uint32_t fond : {0u, 7u}) {
+        std::fill(copie.begin(), copie.end(), fond);
+        s.copier(copie.data(), pas, 30, 20);
+        auto c = [&](int x, int y) { return copie[static_cast<std::size_t>(y * pas + x)]; };
+        for (int x = 2; x <= 12; ++x)
+            if (x != 5) {
+                EXPECT_EQ(c(x, 5), 0xFFFF0000u) << x;
+            }
+        EXPECT_EQ(c(5, 5), 0xFF0000FFu);  // the diagonal, drawn later, on top
+        EXPECT_EQ(c(10, 10), 0xFF0000FFu);
+        EXPECT_EQ(c(0, 0), 0xFF0000FFu);
+        EXPECT_EQ(c(29, 19), 0xFF123456u);
+        EXPECT_EQ(c(29, 0), 0xFF000004u);
+        EXPECT_EQ(c(3, 10), fond);
+        EXPECT_EQ(c(30, 0), fond);  // beyond the surface's row
+    }
+    // A smaller copy (a window shrinking before the surface follows).
+    std::vector<std::uint32_t> petite(10 * 6, 0);
+    s.copier(petite.data(), 10, 10, 6);
+    EXPECT_EQ(petite[5 * 10 + 4], 0xFFFF0000u);
+    s.vider();
     EXPECT_TRUE(s.vide());
 }

@@ -46,8 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     vue.definirMonde(l.suivant(), l.suivant(), l.suivant(), l.suivant());
     vue.definirEcran(0, 1920, 0, 1080);
 
-    // The overlay of those maps on a small surface, then taken off: the
-    // surface as it was.
+    // The overlay of those maps over a small surface: the surface left as
+    // it was, and a smaller copy written only within its bounds.
     {
         std::vector<std::uint32_t> pixels(64 * 48, 0x123456u);
         Ecran e;
@@ -63,9 +63,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
             s.polygone(e, c.data(), 4, 0xFF0000, 2);
             s.carre(e, c[0], 3, 0x00FF00);
         }
-        s.retirer();
         for (std::uint32_t p : pixels)
             if (p != 0x123456u) std::abort();
+        // Written onto a copy smaller than the surface: never out of it.
+        std::vector<std::uint32_t> copie(40 * 30, 0);
+        s.copier(copie.data(), 40, 40, 30);
     }
 
     ModeConception m;
