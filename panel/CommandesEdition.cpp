@@ -10,7 +10,6 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QPointer>
-#include <QVariant>
 #include <QUndoGroup>
 
 #include "app/TForm1.h"
@@ -44,9 +43,8 @@ const Fenetre FENETRE_DEPART{-0.1, 1.1, -0.1, 1.1};
 // The drawing window's grab hooks lead to the history; kept with whatever
 // another part installed before. Done again for a new drawing window.
 void brancherSouris(HistoriqueEdition* historique) {
-    const char* const CLE = "historiqueEdition";
-    if (Form1 == nullptr || Form1->property(CLE).value<QObject*>() == historique) return;
-    Form1->setProperty(CLE, QVariant::fromValue<QObject*>(historique));
+    if (Form1 == nullptr || historique->fenetreBranchee == Form1) return;
+    historique->fenetreBranchee = Form1;
     QPointer<HistoriqueEdition> h(historique);
     auto debut = Form1->surDebutSaisie;
     Form1->surDebutSaisie = [debut, h] {

@@ -16,7 +16,6 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
-#include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QUrl>
@@ -370,11 +369,9 @@ QString texteRaccourcis(const MenuPrincipal& menu) {
 void connecterCommandesFichier(TfrmQuilvane& panneau, MenuPrincipal& menu) {
     panneau.setAcceptDrops(true);
     if (Form1 != nullptr) Form1->setAcceptDrops(true);
-    static QPointer<FiltreDepot> filtre;
-    if (filtre.isNull()) {
-        filtre = new FiltreDepot(qApp);
-        qApp->installEventFilter(filtre);
-    }
+    // The panel's own: it goes with the panel (and out of the application's
+    // filters with it).
+    qApp->installEventFilter(new FiltreDepot(&panneau));
 
     auto enregistrerSous = [] {
         const TraceurIFS* t = moteur();

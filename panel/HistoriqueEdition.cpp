@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include <QScopedValueRollback>
 #include <QUndoStack>
 
 #include "engine/TraceurIFS.h"
@@ -31,15 +32,14 @@ QUndoStack* HistoriqueEdition::suivre() {
     }
     const FractalesCollection& f = t->fractales;
     const std::uint64_t id = f.identifiants[static_cast<std::size_t>(f.numFractale)];
-    if (pileCreation_ != nullptr && id != idApresCreation_ && id != idCreation_) {
-        pileCreation_ = nullptr;  // the user went elsewhere: that entry is gone for good
-    }
+    if (aRetablir_.pile != nullptr && id != aRetablir_.affichee && id != aRetablir_.entree)
+        lacherPileARetablir();  // the user went elsewhere: that entry is gone for good
     // Stacks of entries no longer in the library (replaced by a file, or
     // whose creation was undone) go, with their steps.
     if (piles_.size() > 1) {
         const std::unordered_set<std::uint64_t> presents(f.identifiants.begin(), f.identifiants.end());
         for (auto it = piles_.begin(); it != piles_.end();) {
-            if (presents.count(it->first) == 0 && it->second != pileCreation_) {
+            if (presents.count(it->first) == 0 && it->second != aRetablir_.pile) {
                 delete it->second;
                 it = piles_.erase(it);
             } else {
@@ -47,11 +47,11 @@ QUndoStack* HistoriqueEdition::suivre() {
             }
         }
     }
-    if (pileCreation_ != nullptr && id == idApresCreation_) {
-        groupe_.setActiveStack(pileCreation_);
-        return pileCreation_;
+    if (aRetablir_.pile != nullptr && id == aRetablir_.affichee) {
+        groupe_.setActiveStack(aRetablir_.pile);
+        return aRetablir_.pile;
     }
-    pileCreation_ = nullptr;
+    lacherPileARetablir();
     QUndoStack* p = pile(id);
     groupe_.setActiveStack(p);
     return p;
@@ -60,15 +60,16 @@ QUndoStack* HistoriqueEdition::suivre() {
 void HistoriqueEdition::pousser(QUndoCommand* etape) {
     // An edit while the undone creation's stack is active is an edit of the
     // entry shown: its own stack takes it.
-    pileCreation_ = nullptr;
+    lacherPileARetablir();
     QUndoStack* p = suivre();
     if (p == nullptr) {
         delete etape;
         return;
     }
-    occupe_ = true;
-    p->push(etape);
-    occupe_ = false;
+    {
+        const QScopedValueRollback occupe(occupe_, true);
+        p->push(etape);
+    }
     emit etapeFaite(true);
 }
 
@@ -93,16 +94,17 @@ void HistoriqueEdition::retirer(const std::vector<std::pair<std::uint64_t, std::
     if (j >= f.nbFractales)
         for (j = f.numFractale; j >= 0 && !reste(j); --j) {}
     const std::uint64_t apres = f.identifiants[static_cast<std::size_t>(j)];
-    pileCreation_ = nullptr;
+    lacherPileARetablir();
     QUndoStack* p = pile(apres);
-    occupe_ = true;
-    p->beginMacro(partants.size() == 1
-                      ? QStringLiteral("la suppression de « %1 »").arg(QString::fromStdString(entrees.front().second))
-                      : QStringLiteral("la suppression de %1 fractales").arg(partants.size()));
-    for (const auto& [id, nom] : entrees)
-        if (partants.count(id)) p->push(new EtapeRetrait(id, nom));
-    p->endMacro();
-    occupe_ = false;
+    {
+        const QScopedValueRollback occupe(occupe_, true);
+            p->beginMacro(partants.size() == 1
+                          ? QStringLiteral("la suppression de « %1 »").arg(QString::fromStdString(entrees.front().second))
+                          : QStringLiteral("la suppression de %1 fractales").arg(partants.size()));
+        for (const auto& [id, nom] : entrees)
+            if (partants.count(id)) p->push(new EtapeRetrait(id, nom));
+        p->endMacro();
+    }
     suivre();
     emit etapeFaite(true);
 }
@@ -129,23 +131,25 @@ void HistoriqueEdition::finGlisser() {
     // Bit for bit: a drag that refitted nothing (a flat reference box, an
     // index out of range) is no step.
     if (memesBits(apres, avantGlisser_)) return;
-    pileCreation_ = nullptr;
-    occupe_ = true;
-    pile(idGlisser_)->push(new EtapeGlisser(idGlisser_, std::move(avantGlisser_), std::move(apres), numGlisser_,
-                                                 texteGlisser_));
-    occupe_ = false;
+    lacherPileARetablir();
+    {
+        const QScopedValueRollback occupe(occupe_, true);
+        pile(idGlisser_)->push(
+            new EtapeGlisser(idGlisser_, std::move(avantGlisser_), std::move(apres), numGlisser_, texteGlisser_));
+    }
     suivre();
     emit etapeFaite(glisserCommenceDocument);
 }
 
 void HistoriqueEdition::creer(EtapeCreation* etape) {
-    pileCreation_ = nullptr;
+    lacherPileARetablir();
     auto* p = new QUndoStack(this);
     p->setUndoLimit(LIMITE);
     groupe_.addStack(p);
-    occupe_ = true;
-    p->push(etape);
-    occupe_ = false;
+    {
+        const QScopedValueRollback occupe(occupe_, true);
+        p->push(etape);
+    }
     if (etape->identifiant() == 0) {  // the library was full
         delete p;
     } else {
@@ -162,9 +166,10 @@ void HistoriqueEdition::annuler() {
     if (glisser_) return;
     QUndoStack* p = suivre();
     if (p == nullptr || !p->canUndo()) return;
-    occupe_ = true;
-    p->undo();
-    occupe_ = false;
+    {
+        const QScopedValueRollback occupe(occupe_, true);
+        p->undo();
+    }
     // A step whose undo made another entry current (a creation undone, an
     // entry put back) keeps its stack active there, for Rétablir.
     TraceurIFS* t = traceurEdition();
@@ -172,11 +177,7 @@ void HistoriqueEdition::annuler() {
         const FractalesCollection& f = t->fractales;
         const std::uint64_t courant = f.identifiants[static_cast<std::size_t>(f.numFractale)];
         for (const auto& [id, q] : piles_)
-            if (q == p && id != courant) {
-                pileCreation_ = p;
-                idCreation_ = id;
-                idApresCreation_ = courant;
-            }
+            if (q == p && id != courant) garderPourRetablir(p, id, courant);
     }
     suivre();
 }
@@ -184,9 +185,8 @@ void HistoriqueEdition::annuler() {
 void HistoriqueEdition::retablir() {
     if (glisser_) return;
     if (QUndoStack* p = suivre()) {
-        occupe_ = true;
+        const QScopedValueRollback occupe(occupe_, true);
         p->redo();
-        occupe_ = false;
     }
     suivre();
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUndoGroup>
 
@@ -54,6 +55,10 @@ public:
     void annuler();
     void retablir();
 
+    // The drawing window whose grab hooks lead here (null once it is gone):
+    // a new one gets them too.
+    QPointer<QObject> fenetreBranchee;
+
     // Set while a drag is a design gesture beyond the panel's own handles: its
     // step then begins a document as the other edits do.
     bool glisserCommenceDocument = false;
@@ -73,10 +78,20 @@ private:
     std::vector<Transfo> avantGlisser_;
     QString texteGlisser_;
 
-    // The entry whose creation was just undone keeps its stack active, for
-    // Rétablir, until the user goes to another entry or edits this one.
-    QUndoStack* pileCreation_ = nullptr;
-    std::uint64_t idCreation_ = 0, idApresCreation_ = 0;
+    // The entry whose creation was just undone (or that an undo left for
+    // another) keeps its stack active, for Rétablir, while the entry the undo
+    // made current is shown: kept by an undo that leaves its entry, let go
+    // by any new step, or when the user goes to another entry.
+    struct PileARetablir {
+        QUndoStack* pile = nullptr;
+        std::uint64_t entree = 0;    // whose stack it is
+        std::uint64_t affichee = 0;  // the entry current after the undo
+    };
+    PileARetablir aRetablir_;
+    void garderPourRetablir(QUndoStack* p, std::uint64_t entree, std::uint64_t affichee) {
+        aRetablir_ = {p, entree, affichee};
+    }
+    void lacherPileARetablir() { aRetablir_ = {}; }
 
     // Set while a step runs: the panel's refresh it triggers calls suivre,
     // which must not drop the stack that is running.
