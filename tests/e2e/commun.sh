@@ -239,17 +239,72 @@ fenetre_fermee() {
 
 # --- input -------------------------------------------------------------------------
 
-# cliquer_panneau X Y: a left click at (X, Y) of the panel's client area.
+# The panel's controls: where to click them in its client area (under the
+# menu bar), "x y".
+declare -A PANNEAU_POS=(
+  [precedente]="8 13"     # "<"
+  [suivante]="113 13"     # ">"
+  [points]="176 16"       # "Stopper les points" / "Tracer les points"
+  [contours]="67 52"      # the first outline tracing
+  [contours2]="67 76"     # the second outline tracing
+  [niveaux]="175 51"      # the tracings' depth field
+  [definir]="67 100"      # "Définir le contour"
+  [modifier]="72 128"     # "Modifier l'élément n°"
+  [numero]="145 129"      # the map number field
+  [vide]="222 60"         # an empty place: the program has the keyboard
+  [quitter]="220 136"     # "Quitter ? "
+)
+
+# position_panneau NAME | X Y: the control's "x y" in the panel.
+position_panneau() {
+  if [ $# -eq 1 ]; then
+    [ -n "${PANNEAU_POS[$1]:-}" ] || echec "no panel control named $1"
+    echo "${PANNEAU_POS[$1]}"
+  else
+    echo "$1 $2"
+  fi
+}
+
+# cliquer_panneau NAME | X Y: a left click on a control of the panel (named
+# in PANNEAU_POS), or at (X, Y) of its client area.
 cliquer_panneau() {
+  local pos
+  pos=$(position_panneau "$@")
+  set -- $pos
   identifier_fenetres || echec "the windows are gone"
   xdotool mousemove $((PX + $1)) $((PY + $2)) sleep 0.1 click 1
   sleep 0.3
 }
 
+# The panel's name field, as sonde's rectangle: which entry is shown.
+champ_nom() {
+  echo "$((PX + 24)) $((PY + 4)) 81 21"
+}
+
+# aller_retour: ">" then "<", each waited for on the panel's name field:
+# the entry shown is drawn again from a cleared surface.
+aller_retour() {
+  local ref="$E2E_TMP/nom-avant.png"
+  capture nom-avant
+  cp "$IMG" "$ref"
+  cliquer_panneau suivante
+  autre_nom() {
+    capture nom
+    [ "$(sonde "$IMG" diff "$ref" $(champ_nom))" -ge 20 ]
+  }
+  attendre 20 autre_nom || echec "'>' did not show another entry"
+  cliquer_panneau precedente
+  meme_nom() {
+    capture nom
+    [ "$(sonde "$IMG" diff "$ref" $(champ_nom))" -lt 20 ]
+  }
+  attendre 20 meme_nom || echec "'<' did not come back to the entry"
+}
+
 # suivante N: the panel's ">" N times.
 suivante() {
   local i
-  for i in $(seq "$1"); do cliquer_panneau 113 13; done
+  for i in $(seq "$1"); do cliquer_panneau suivante; done
 }
 
 # cliquer_dessin X Y: a left click at (X, Y) of the drawing window's client area.
@@ -258,14 +313,29 @@ cliquer_dessin() {
   sleep 0.3
 }
 
-# saisir_nombre X Y VALUE: replaces the number of the panel's field at (X, Y)
-# of the panel's client area by typing, then leaves the field with Tab.
+# saisir_nombre NAME VALUE: replaces the number of the panel's field NAME
+# (in PANNEAU_POS) by typing, then leaves the field with Tab.
 saisir_nombre() {
-  cliquer_panneau "$1" "$2"
+  cliquer_panneau "$1"
   xdotool key --clearmodifiers ctrl+a
-  xdotool type --delay 50 "$3"
+  xdotool type --delay 50 "$2"
   xdotool key Tab
   sleep 0.3
+}
+
+# glisser X0 Y0 X1 Y1 STEPS [tenir]: a left drag in screen pixels (a
+# handle, a map), pressed at (X0, Y0), moved to (X1, Y1) in STEPS equal
+# steps and released there, or still held with "tenir". With GLISSER_PENDANT
+# set to a command, it runs after each step with the step's number.
+GLISSER_PENDANT=""
+glisser() {
+  local x0=$1 y0=$2 x1=$3 y1=$4 n=$5 i
+  xdotool mousemove "$x0" "$y0" sleep 0.2 mousedown 1 sleep 0.2
+  for i in $(seq 1 "$n"); do
+    xdotool mousemove $((x0 + (x1 - x0) * i / n)) $((y0 + (y1 - y0) * i / n)) sleep 0.1
+    if [ -n "$GLISSER_PENDANT" ]; then $GLISSER_PENDANT "$i"; fi
+  done
+  [ "${6:-}" = tenir ] || xdotool mouseup 1
 }
 
 # --- screenshots ---------------------------------------------------------------------
@@ -341,6 +411,56 @@ attendre_fractale() {
   }
   attendre 60 fractale_dessinee ||
     echec "no $nom after 60 s: $n white points, $dedans where $nom lies"
+}
+
+# attendre_plein NOM SECONDS: lets the points run until the picture is
+# full, the white points of the drawing window growing by under 0.2 % in a
+# second (the chaos game has then lit nearly every pixel of its attractor,
+# however fast the machine draws); the screenshot is NOM.png, its count in
+# N_BLANCS. Fails after SECONDS.
+attendre_plein() {
+  local nom=$1 precedent=-1
+  plein() {
+    sleep 1
+    capture "$nom"
+    N_BLANCS=$(sonde "$IMG" compter FFFFFF $(zone_dessin) $(sauf_panneau))
+    [ -n "$N_BLANCS" ] || return 1
+    local avant=$precedent
+    precedent=$N_BLANCS
+    [ "$avant" -gt 0 ] && [ $((N_BLANCS - avant)) -le $((N_BLANCS / 500)) ]
+  }
+  attendre "$2" plein || echec "the picture $nom still grows after $2 s ($N_BLANCS white points)"
+}
+
+# attendre_blancs NOM COUNT SECONDS: lets the points run until the drawing
+# window has COUNT white points; the screenshot is NOM.png, its count in
+# N_BLANCS.
+attendre_blancs() {
+  local nom=$1 cible=$2
+  assez() {
+    capture "$nom"
+    N_BLANCS=$(sonde "$IMG" compter FFFFFF $(zone_dessin) $(sauf_panneau))
+    [ -n "$N_BLANCS" ] && [ "$N_BLANCS" -ge "$cible" ]
+  }
+  attendre "$3" assez || echec "only $N_BLANCS of $cible white points in $nom after $3 s"
+}
+
+# attendre_immobile NOM SECONDS: waits until two screenshots in a row show
+# the same drawing window (the points stopped, or a picture that no point
+# changes any more); the last is NOM.png.
+attendre_immobile() {
+  local nom=$1 precedente=""
+  immobile() {
+    capture "$nom"
+    if [ -n "$precedente" ] &&
+      [ "$(sonde "$IMG" diff "$precedente" $(zone_dessin) $(sauf_panneau))" = 0 ]; then
+      return 0
+    fi
+    precedente="$E2E_TMP/immobile.png"
+    cp "$IMG" "$precedente"
+    return 1
+  }
+  attendre "$2" immobile || echec "the drawing window still changes after $2 s ($nom)"
 }
 
 # attendre_contours NOM: waits for blue outlines over white points, then

@@ -17,7 +17,7 @@ vers_ecran_n() {
   }'
 }
 touche() {
-  cliquer_panneau 222 60  # an empty place of the panel: the program has the keyboard
+  cliquer_panneau vide  # an empty place of the panel: the program has the keyboard
   xdotool key --clearmodifiers "$1"
   sleep 0.5
 }
@@ -27,7 +27,7 @@ boite_ouverte() {
 # enregistrer_fractale FILE: "Fichier > Enregistrer la fractale sous…" from
 # the keyboard, the path typed into Qt's dialog.
 enregistrer_fractale() {
-  cliquer_panneau 222 60
+  cliquer_panneau vide
   xdotool key --clearmodifiers alt+f
   sleep 0.5
   xdotool key f
@@ -88,12 +88,13 @@ set -- $(vers_ecran_n 0.95 0.1)
 P1=$1 P2=$2
 Q1=$((P1 - 200)) Q2=$((P2 - 150))
 annoncer "drag inside map 1 from $P1,$P2 to $Q1,$Q2"
-xdotool mousemove $P1 $P2 sleep 0.2 mousedown 1 sleep 0.2
-for i in $(seq 1 10); do
-  xdotool mousemove $((P1 + (Q1 - P1) * i / 10)) $((P2 + (Q2 - P2) * i / 10)) sleep 0.1
-  [ "$i" -eq 5 ] && { capture pendant; fenetre_visible "during the drag"; }
-done
-xdotool mouseup 1
+au_milieu() {
+  if [ "$1" -eq 5 ]; then
+    capture pendant
+    fenetre_visible "during the drag"
+  fi
+}
+GLISSER_PENDANT=au_milieu glisser $P1 $P2 $Q1 $Q2 10
 sleep 1
 capture apres
 fenetre_visible "after the drag"

@@ -13,13 +13,13 @@ suivante 10
 attendre_fractale fern -2.4 -0.2 2.9 10.2
 
 annoncer "précision 5, Tracer contours"
-saisir_nombre 175 51 5
-cliquer_panneau 67 52
+saisir_nombre niveaux 5
+cliquer_panneau contours
 attendre_contours contours5
 
 annoncer "précision 15: the progress window, then Annuler"
-saisir_nombre 175 51 15
-cliquer_panneau 67 52
+saisir_nombre niveaux 15
+cliquer_panneau contours
 PROGRESSION=""
 progression_ouverte() {
   PROGRESSION=$(nouvelle_fenetre "$DESSIN" "$PANNEAU")

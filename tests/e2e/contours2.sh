@@ -9,14 +9,14 @@ annoncer "drawing window $DX,$DY ${DW}x$DH, panel $PX,$PY ${PW}x$PH"
 
 annoncer "'>' three times: dragon"
 for i in 1 2 3; do
-  cliquer_panneau 113 13
+  cliquer_panneau suivante
 done
 # "dragon" lies within x -6.2..6.2, y -0.2..10.1; nothing of "crystal" or
 # "triangle" is left outside it.
 attendre_fractale dragon -6.6 -0.6 6.6 10.5
 
 annoncer "Tracer contours2"
-cliquer_panneau 67 76
+cliquer_panneau contours2
 attendre_contours contours2
 # The outlines follow the dragon: most blue lies around it.
 pres=$(sonde "$IMG" compter 0000FF $(rect_monde -8 -2 8 12) $(sauf_panneau))

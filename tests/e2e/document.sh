@@ -35,8 +35,8 @@ lancer_quilvane quatre.ifs
 attendre 20 titres "quatre.ifs — Quilvane" || echec "titles '$(xdotool getwindowname "$DESSIN")'"
 
 annoncer "map 0 edited: handle 2 dragged from (-4, 6.5) to (-8, 11)"
-saisir_nombre 145 129 0
-cliquer_panneau 72 128
+saisir_nombre numero 0
+cliquer_panneau modifier
 set -- $(vers_ecran -4 6.5)
 HX=$1 HY=$2
 set -- $(vers_ecran -8 11)
@@ -47,11 +47,7 @@ poignee_dessinee() {
   [ "$verts" -ge 20 ]
 }
 attendre 30 poignee_dessinee || echec "no handle at $HX,$HY ($verts green pixels)"
-xdotool mousemove $HX $HY sleep 0.2 mousedown 1 sleep 0.2
-for i in $(seq 1 6); do
-  xdotool mousemove $((HX + (CX - HX) * i / 6)) $((HY + (CY - HY) * i / 6)) sleep 0.1
-done
-xdotool mouseup 1
+glisser $HX $HY $CX $CY 6
 attendre 10 titres "quatre.ifs* — Quilvane" || echec "after the drag the titles read '$(xdotool getwindowname "$DESSIN")'"
 
 annoncer "the drawing window's close box: the question, the program stays"

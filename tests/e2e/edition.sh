@@ -3,8 +3,9 @@
 # "Modifier l'élément n°" with map 0, then a drag of a handle changes the
 # attractor; Ctrl+Z gives the picture of before the drag back (the same
 # handles, the points on the same pixels: the chaos game is random, so
-# the two pictures are compared after the same drawing time, and nothing
-# of the dragged attractor may be left); then Ctrl+T, "Ajouter" in the
+# the two pictures are compared once each is full, its points no longer
+# growing, however fast the machine draws, and nothing of the dragged
+# attractor may be left); then Ctrl+T, "Ajouter" in the
 # Transformations window, and the attractor changes where the triangle has
 # a hole.
 . "$(dirname "${BASH_SOURCE[0]}")/commun.sh"
@@ -12,7 +13,6 @@
 demarrer_x
 lancer_quilvane
 annoncer "drawing window $DX,$DY ${DW}x$DH, panel $PX,$PY ${PW}x$PH"
-sleep 1
 
 # The new fractal's window: -0.1 .. 1.1 both ways.
 vers_ecran_n() {
@@ -34,14 +34,12 @@ blancs() {
 }
 # The points button: stops them when its caption reads "Stopper les points".
 bouton_points() {
-  cliquer_panneau 176 16
+  cliquer_panneau points
 }
 touche() {
-  cliquer_panneau 222 60  # an empty place of the panel: the program has the keyboard
+  cliquer_panneau vide  # an empty place of the panel: the program has the keyboard
   xdotool key --clearmodifiers "$1"
-  sleep 0.5
 }
-DESSIN_S=15
 
 annoncer "Ctrl+N: nouvelle 1"
 touche ctrl+n
@@ -53,13 +51,12 @@ triangle() {
 }
 attendre 60 triangle || echec "no Sierpinski triangle after Ctrl+N: $n white points, $dedans in the unit square"
 
-annoncer "map 0, Modifier l'élément n°, $DESSIN_S s of drawing, points stopped"
-saisir_nombre 145 129 0
-cliquer_panneau 72 128
-sleep "$DESSIN_S"
+annoncer "map 0, Modifier l'élément n°, drawn until full, points stopped"
+saisir_nombre numero 0
+cliquer_panneau modifier
+attendre_plein plein 120
 bouton_points
-sleep 0.5
-capture avant
+attendre_immobile avant 30
 AVANT=$IMG
 n_avant=$(blancs "$AVANT")
 # Handle 2 is the image of the window's corner (-0.1, 1.1): (-0.05, 0.55).
@@ -72,29 +69,31 @@ annoncer "$n_avant white points before the drag"
 annoncer "drag handle 2 to (0.35, 0.9)"
 set -- $(vers_ecran_n 0.35 0.9)
 CX=$1 CY=$2
-xdotool mousemove $HX $HY sleep 0.2 mousedown 1 sleep 0.2
-for i in $(seq 1 8); do
-  xdotool mousemove $((HX + (CX - HX) * i / 8)) $((HY + (CY - HY) * i / 8)) sleep 0.1
-done
-xdotool mouseup 1
-sleep 3
-capture glisse
-change=$(sonde "$IMG" diff "$AVANT" $(zone_dessin) $(sauf_panneau))
-[ "$change" -ge $((n_avant / 5)) ] || echec "the drag changed only $change pixels"
+glisser $HX $HY $CX $CY 8
+change_glisse() {
+  capture glisse
+  change=$(sonde "$IMG" diff "$AVANT" $(zone_dessin) $(sauf_panneau))
+  [ "$change" -ge $((n_avant / 5)) ]
+}
+attendre 30 change_glisse || echec "the drag changed only $change pixels"
 annoncer "$change pixels changed by the drag"
 
-annoncer "Ctrl+Z, $DESSIN_S s of drawing, points stopped"
+annoncer "Ctrl+Z, drawn until full, points stopped"
+verts_avant=$(sonde "$AVANT" boite 00FF00 $(zone_dessin) $(sauf_panneau))
 touche ctrl+z
-sleep "$DESSIN_S"
+poignees_revenues() {
+  capture annule
+  [ "$(sonde "$IMG" boite 00FF00 $(zone_dessin) $(sauf_panneau))" = "$verts_avant" ]
+}
+attendre 30 poignees_revenues || echec "the handles did not come back after Ctrl+Z"
+attendre_plein plein-apres 120
 # The drag turned the points on behind the button's back: its caption reads
 # "Tracer les points", so the first click resumes and the second stops.
 bouton_points
 bouton_points
-sleep 0.5
-capture apres
+attendre_immobile apres 30
 n_apres=$(blancs "$IMG")
 change=$(sonde "$IMG" diff "$AVANT" $(zone_dessin) $(sauf_panneau))
-verts_avant=$(sonde "$AVANT" boite 00FF00 $(zone_dessin) $(sauf_panneau))
 verts_apres=$(sonde "$IMG" boite 00FF00 $(zone_dessin) $(sauf_panneau))
 annoncer "after Ctrl+Z: $n_apres white points against $n_avant, $change pixels differ"
 [ "$verts_avant" = "$verts_apres" ] || echec "the handles moved: $verts_avant then $verts_apres"
@@ -122,16 +121,18 @@ annoncer "Transformations at $TX,$TY ${TW}x$TH"
 # "Ajouter" is the first button under the table, at the lower left, above
 # the readout's three lines.
 xdotool mousemove $((TX + 50)) $((TY + TH - 80)) sleep 0.2 click 1
-sleep 6
-capture ajout
 # The triangle has a hole there; the added map's copy of the bottom side
 # crosses it.
 TROU=$(rect_monde_n 0.2 0.11 0.3 0.14)
 avant_trou=$(sonde "$AVANT" compter FFFFFF $TROU)
-apres_trou=$(sonde "$IMG" compter FFFFFF $TROU)
-annoncer "in the hole: $avant_trou white points before, $apres_trou after Ajouter"
 [ "$avant_trou" -eq 0 ] || echec "the triangle has $avant_trou points in its hole"
-[ "$apres_trou" -ge 20 ] || echec "the added map drew nothing new ($apres_trou points in the hole)"
+trou_rempli() {
+  capture ajout
+  apres_trou=$(sonde "$IMG" compter FFFFFF $TROU)
+  [ "$apres_trou" -ge 20 ]
+}
+attendre 30 trou_rempli || echec "the added map drew nothing new ($apres_trou points in the hole)"
+annoncer "in the hole: $avant_trou white points before, $apres_trou after Ajouter"
 
 quilvane_vivant || echec "the program ended"
 verifier_journal

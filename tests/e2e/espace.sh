@@ -41,7 +41,7 @@ attendre 30 tournee || echec "not turned: $droite points right of the front view
 annoncer "$droite white points right of the front view"
 
 annoncer "Tracer contours: reserved to plane maps"
-cliquer_panneau 67 52
+cliquer_panneau contours
 BOITE=""
 boite_ouverte() {
   BOITE=$(nouvelle_fenetre "$DESSIN" "$PANNEAU")

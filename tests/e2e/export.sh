@@ -21,7 +21,7 @@ triangle_dessine() {
 demarrer_x
 lancer_quilvane
 annoncer "drawing window $DX,$DY ${DW}x$DH, panel $PX,$PY ${PW}x$PH"
-cliquer_panneau 113 13
+cliquer_panneau suivante
 attendre 60 triangle_dessine triangle || echec "no triangle after 60 s: $n white points, $trou in its hole"
 
 annoncer "Ctrl+E, a path typed into the dialog"

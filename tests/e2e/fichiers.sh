@@ -29,9 +29,9 @@ lancer_quilvane trois.ifs
 annoncer "drawing window $DX,$DY ${DW}x$DH, panel $PX,$PY ${PW}x$PH"
 attendre_fractale un -9.2 -1.2 -2.8 5.2
 annoncer "'>' twice: deux, trois"
-cliquer_panneau 113 13
+cliquer_panneau suivante
 attendre_fractale deux 2.8 -1.2 9.2 5.2
-cliquer_panneau 113 13
+cliquer_panneau suivante
 attendre_fractale trois -3.2 5.8 3.2 12.2
 
 annoncer "Ctrl+O, a path typed into the dialog"
@@ -48,9 +48,9 @@ attendre 10 fenetre_fermee "$BOITE" || echec "the dialog stays after Return"
 attendre_fractale quatre 1.8 -0.2 8.2 6.2
 
 annoncer "map 0 of quatre edited: handle 2 dragged from (-4, 6.5) to (-8, 11)"
-cliquer_panneau 176 16
-saisir_nombre 145 129 0
-cliquer_panneau 72 128
+cliquer_panneau points
+saisir_nombre numero 0
+cliquer_panneau modifier
 set -- $(vers_ecran -4 6.5)
 HX=$1 HY=$2
 set -- $(vers_ecran -8 11)
@@ -61,12 +61,7 @@ poignee_dessinee() {
   [ "$verts" -ge 20 ]
 }
 attendre 30 poignee_dessinee || echec "no handle at $HX,$HY ($verts green pixels)"
-xdotool mousemove $HX $HY sleep 0.2 mousedown 1 sleep 0.2
-for i in $(seq 1 10); do
-  xdotool mousemove $((HX + (CX - HX) * i / 10)) $((HY + (CY - HY) * i / 10)) sleep 0.1
-done
-xdotool mouseup 1
-sleep 1
+glisser $HX $HY $CX $CY 10
 
 annoncer "Ctrl+S writes autre.ifs without asking"
 AVANT=$(md5sum <"$E2E_TMP/autre.ifs")
@@ -91,10 +86,7 @@ edite_dessine() {
 }
 # Ctrl+S went to the drawing window, which came over the panel.
 xdotool windowactivate --sync "$PANNEAU"
-sleep 0.3
-cliquer_panneau 113 13
-cliquer_panneau 8 13
-sleep 3
+aller_retour
 attendre 60 edite_dessine edite || echec "the edited attractor is not drawn: $n white points, $loin where the triangle had none"
 EDITE=$(sonde "$IMG" boite FFFFFF $(zone_dessin) $(sauf_panneau))
 annoncer "edited attractor: $EDITE"
@@ -114,11 +106,8 @@ annoncer "a new process opens autre.ifs: quatre alone, as edited"
 mv "$E2E_SHOTS/quilvane-stderr.log" "$E2E_SHOTS/quilvane-stderr-1.log"
 rm -f "$E2E_TMP/quilvane.pid" "$E2E_TMP/quilvane.statut"
 lancer_quilvane autre.ifs
-sleep 1
 # Drawn again from a cleared surface: '>' (to crystal) then '<'.
-cliquer_panneau 113 13
-cliquer_panneau 8 13
-sleep 3
+aller_retour
 attendre 60 edite_dessine rouvert || echec "the reopened entry is not the edited one: $n white points, $loin where the triangle had none"
 ROUVERT=$(sonde "$IMG" boite FFFFFF $(zone_dessin) $(sauf_panneau))
 annoncer "reopened attractor: $ROUVERT"

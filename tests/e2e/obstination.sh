@@ -14,14 +14,14 @@ suivante 10
 attendre_fractale fern -3 -0.5 3 10.5
 
 annoncer "a small contour near the lower left, points stopped, map 1 edited"
-cliquer_panneau 67 100
+cliquer_panneau definir
 cliquer_dessin 300 800
 cliquer_dessin 360 800
 cliquer_dessin 300 740
 cliquer_dessin 301 801
-cliquer_panneau 176 16
-saisir_nombre 145 129 1
-cliquer_panneau 72 128
+cliquer_panneau points
+saisir_nombre numero 1
+cliquer_panneau modifier
 # The reference box is the contour's bounding box; the rightmost handle is
 # the image of its lower right corner under map 1 of fern.
 set -- $(vers_monde 300 800)
@@ -37,10 +37,7 @@ v=$(sonde "$IMG" compter 00FF00 $((HX - 7)) $((HY - 7)) 15 15)
 [ "$v" -ge 20 ] || echec "no handle at $HX,$HY ($v green pixels)"
 
 annoncer "drag it 700 px to the right, hold 2 s, drag it back and release"
-xdotool mousemove $HX $HY sleep 0.2 mousedown 1 sleep 0.2
-for i in $(seq 1 10); do
-  xdotool mousemove $((HX + 70 * i)) $HY sleep 0.1
-done
+glisser $HX $HY $((HX + 700)) $HY 10 tenir
 sleep 2
 capture etire
 for i in $(seq 9 -1 0); do
@@ -54,19 +51,19 @@ n=$(sonde "$IMG" compter FFFFFF $(rect_monde -3 -0.5 3 10.5) $(sauf_panneau))
 annoncer "$n white points where fern lies"
 
 annoncer "map 3 edited, '>' to corail (three maps), a handle of fern dragged"
-cliquer_panneau 67 100
+cliquer_panneau definir
 cliquer_dessin 200 200
 cliquer_dessin 1700 200
 cliquer_dessin 1700 1000
 cliquer_dessin 201 201
-saisir_nombre 145 129 3
-cliquer_panneau 72 128
+saisir_nombre numero 3
+cliquer_panneau modifier
 # The contour's box under map 3 of fern: its lower left corner.
 set -- $(vers_monde 200 1000)
 set -- $(image_carte -0.15 0.28 0.26 0.24 0 0.44 "$1" "$2")
 set -- $(vers_ecran "$1" "$2")
 GX=$1 GY=$2
-cliquer_panneau 113 13
+cliquer_panneau suivante
 sleep 1
 xdotool mousemove $GX $GY sleep 0.2 mousedown 1 sleep 0.2 mousemove $((GX + 30)) $((GY + 10))
 BOITE=""

@@ -12,7 +12,7 @@ annoncer "drawing window $DX,$DY ${DW}x$DH, panel $PX,$PY ${PW}x$PH"
 # The inner box of the Sierpinski triangle's central hole (world units): it
 # is empty for "triangle" and full of points for "crystal".
 TROU=$(rect_monde -1.2 2.5 1.2 5.0)
-NOM="$((PX + 24)) $((PY + 4)) 81 21"
+NOM=$(champ_nom)
 
 assez_de_points() {
   capture "$1"
@@ -30,16 +30,21 @@ awk -v a="$panneau" -v t=$((PW * PH)) 'BEGIN { exit !(a >= 0.9 * t) }' ||
 
 annoncer "Stopper les points, then Tracer les points"
 BOUTON="$((PX + 128)) $((PY + 8)) 97 17"
-cliquer_panneau 176 16
-sleep 0.5
-capture arret1
+cliquer_panneau points
+arrete() {
+  capture arret1
+  legende=$(sonde "$IMG" diff "$CRYSTAL" $BOUTON)
+  [ "$legende" -ge 20 ]
+}
+# Once the caption changed the click is done: nothing may change after.
+attendre 20 arrete || echec "the points button kept its caption"
 sleep 1.5
 capture arret2
 change=$(sonde "$IMG" diff "$E2E_SHOTS/arret1.png" $(zone_dessin) $(sauf_panneau))
 [ "$change" -eq 0 ] || echec "$change pixels changed while the points were stopped"
 legende=$(sonde "$IMG" diff "$CRYSTAL" $BOUTON)
 [ "$legende" -ge 20 ] || echec "the points button kept its caption"
-cliquer_panneau 176 16
+cliquer_panneau points
 repris() {
   capture reprise
   change=$(sonde "$IMG" diff "$E2E_SHOTS/arret2.png" $(zone_dessin) $(sauf_panneau))
@@ -51,7 +56,7 @@ legende=$(sonde "$IMG" diff "$E2E_SHOTS/arret2.png" $BOUTON)
 [ "$legende" -ge 20 ] || echec "the points button kept its caption on resuming"
 
 annoncer "'>' shows triangle"
-cliquer_panneau 113 13
+cliquer_panneau suivante
 triangle_dessine() {
   capture triangle
   n=$(sonde "$IMG" compter FFFFFF $(zone_dessin) $(sauf_panneau))
@@ -80,7 +85,7 @@ boite_ouverte() {
 }
 
 annoncer "'?' shows the about box"
-cliquer_panneau 220 136
+cliquer_panneau quitter
 BOITE=""
 attendre 20 boite_ouverte || echec "no about box after '?'"
 [ "$(xdotool getwindowname "$BOITE")" = "Infos" ] ||

@@ -16,13 +16,13 @@ suivante 10
 attendre_fractale fern -3 -0.5 3 10.5
 
 annoncer "a small contour, map 1 edited, its rightmost handle dragged to the lower right corner"
-cliquer_panneau 67 100
+cliquer_panneau definir
 cliquer_dessin 300 800
 cliquer_dessin 360 800
 cliquer_dessin 300 740
 cliquer_dessin 301 801
-saisir_nombre 145 129 1
-cliquer_panneau 72 128
+saisir_nombre numero 1
+cliquer_panneau modifier
 set -- $(vers_monde 300 800)
 LOY=$2
 set -- $(vers_monde 360 740)
@@ -32,15 +32,11 @@ set -- $(vers_ecran "$1" "$2")
 HX=$1 HY=$2
 sleep 1
 COINX=$((DX + DW - 1)) COINY=$((DY + DH - 1))
-xdotool mousemove $HX $HY sleep 0.2 mousedown 1 sleep 0.2
-for i in $(seq 1 10); do
-  xdotool mousemove $((HX + (COINX - HX) * i / 10)) $((HY + (COINY - HY) * i / 10)) sleep 0.1
-done
-xdotool mouseup 1
+glisser $HX $HY $COINX $COINY 10
 sleep 1
 annoncer "Stopper les points, then Tracer contours2"
-cliquer_panneau 176 16
-cliquer_panneau 67 76
+cliquer_panneau points
+cliquer_panneau contours2
 BOITE=""
 boite_ouverte() {
   BOITE=$(nouvelle_fenetre "$DESSIN" "$PANNEAU")

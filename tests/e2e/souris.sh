@@ -22,7 +22,7 @@ panneau_devant() {
 }
 
 annoncer "définir contours, then three vertices"
-cliquer_panneau 67 100
+cliquer_panneau definir
 # Vertices in client coordinates, far from the panel.
 AX=1300 AY=250 BX=1700 BY=800 CX=1000 CY=800
 cliquer_dessin $AX $AY
@@ -46,7 +46,7 @@ v=$(sonde "$IMG" compter FF0000 $(petite_zone $((DX + (AX + CX) / 2)) $((DY + (A
 panneau_devant "$IMG" || echec "the panel is not in front after a click in the drawing window"
 
 annoncer "Tracer contours is refused while the contour is being defined"
-cliquer_panneau 67 52
+cliquer_panneau contours
 BOITE=""
 boite_ouverte() {
   BOITE=$(nouvelle_fenetre "$DESSIN" "$PANNEAU")
@@ -81,9 +81,9 @@ suivante 10
 # The points are stopped first, so that none covers the handles; the drag
 # turns them on again.
 sleep 1
-cliquer_panneau 176 16
-saisir_nombre 145 129 0
-cliquer_panneau 72 128
+cliquer_panneau points
+saisir_nombre numero 0
+cliquer_panneau modifier
 # With the window's corners as contour, map 0 of fern puts handles 0 and 1
 # at (0, -0.32) and handle 2 at (0, 2.08), joined by a yellow side.
 set -- $(vers_ecran 0 2.08)
@@ -108,10 +108,7 @@ loin=$(sonde "$AVANT" compter FFFFFF $LOIN)
 annoncer "drag handle 2 from $HX,$HY to (6, 9)"
 set -- $(vers_ecran 6 9)
 CIBLEX=$1 CIBLEY=$2
-xdotool mousemove $HX $HY sleep 0.2 mousedown 1 sleep 0.2
-for i in $(seq 1 10); do
-  xdotool mousemove $((HX + (CIBLEX - HX) * i / 10)) $((HY + (CIBLEY - HY) * i / 10)) sleep 0.15
-done
+glisser $HX $HY $CIBLEX $CIBLEY 10 tenir
 sleep 1.5
 capture glisser
 pendant=$(sonde "$IMG" compter FFFFFF $LOIN)

@@ -25,19 +25,18 @@ cpu_sur() {
 blancs() {
   sonde "$IMG" compter FFFFFF $(zone_dessin) $(sauf_panneau)
 }
-# stopper_apres SECONDS NAME: lets the points run, stops them, screenshot NAME.
-stopper_apres() {
-  sleep "$1"
-  cliquer_panneau 176 16
-  sleep 0.5
-  capture "$2"
+# stopper NAME: stops the points; NAME is the screenshot once the picture
+# no longer changes.
+stopper() {
+  cliquer_panneau points
+  attendre_immobile "$1" 30
 }
 
-annoncer "crystal drawn for 6 s, then the points stopped"
+annoncer "crystal drawn for 5 s, then the points stopped"
 attendre_fractale crystal -10 -2 10 13
 actif=$(cpu_sur 5)
 annoncer "CPU with the points running: $actif s in 5 s"
-stopper_apres 1 depart
+stopper depart
 DEPART=$IMG
 n_depart=$(blancs)
 [ "$n_depart" -ge 3000 ] || echec "only $n_depart white points at the start"
@@ -53,7 +52,14 @@ change=$(sonde "$IMG" diff "$DEPART" $(zone_dessin) $(sauf_panneau))
 annoncer "a wheel notch over the attractor"
 set -- $(vers_ecran 0 5)
 xdotool mousemove "$1" "$2" sleep 0.2 click 4
-stopper_apres 6 zoom
+zoome() {
+  capture zoom
+  change=$(sonde "$IMG" diff "$DEPART" $(zone_dessin) $(sauf_panneau))
+  awk -v c="$change" -v n="$n_depart" 'BEGIN { exit !(c >= 0.3 * n) }'
+}
+attendre 60 zoome || echec "the zoom changed only $change pixels"
+stopper zoom
+ZOOM=$IMG
 change=$(sonde "$IMG" diff "$DEPART" $(zone_dessin) $(sauf_panneau))
 annoncer "$change pixels changed, $(blancs) white"
 awk -v c="$change" -v n="$n_depart" 'BEGIN { exit !(c >= 0.3 * n) }' ||
@@ -63,7 +69,16 @@ awk -v c="$change" -v n="$n_depart" 'BEGIN { exit !(c >= 0.3 * n) }' ||
 
 annoncer "Home: back to the entry's window"
 xdotool key Home
-stopper_apres 6 origine
+# Drawn again, with as many points as the start had: then the two
+# pictures are alike.
+revenue() {
+  capture origine
+  n=$(blancs)
+  quitte=$(sonde "$IMG" diff "$ZOOM" $(zone_dessin) $(sauf_panneau))
+  [ "$n" -ge "$n_depart" ] && awk -v c="$quitte" -v n="$n_depart" 'BEGIN { exit !(c >= 0.3 * n) }'
+}
+attendre 60 revenue || echec "Home: $n white points against $n_depart, $quitte pixels changed from the zoom"
+stopper origine
 change=$(sonde "$IMG" diff "$DEPART" $(zone_dessin) $(sauf_panneau))
 n=$(blancs)
 annoncer "$change pixels differ from the start, $n white against $n_depart"
