@@ -265,15 +265,30 @@ position_panneau() {
   fi
 }
 
+# temps_utilisateur ID: the time of the last press the program handled in
+# window ID (_NET_WM_USER_TIME, which Qt sets as it handles a button or a
+# key press).
+temps_utilisateur() {
+  xprop -id "$1" _NET_WM_USER_TIME 2>/dev/null | awk '{ print $NF }'
+}
+# entree_traitee ID BEFORE: the program handled a press in window ID since
+# its time read BEFORE.
+entree_traitee() {
+  [ "$(temps_utilisateur "$1")" != "$2" ]
+}
+
 # cliquer_panneau NAME | X Y: a left click on a control of the panel (named
-# in PANNEAU_POS), or at (X, Y) of its client area.
+# in PANNEAU_POS), or at (X, Y) of its client area; returns once the
+# program has handled it (the release follows the press in the same batch
+# of events, and later input comes after both).
 cliquer_panneau() {
-  local pos
+  local pos t
   pos=$(position_panneau "$@")
   set -- $pos
   identifier_fenetres || echec "the windows are gone"
+  t=$(temps_utilisateur "$PANNEAU")
   xdotool mousemove $((PX + $1)) $((PY + $2)) sleep 0.1 click 1
-  sleep 0.3
+  attendre 20 entree_traitee "$PANNEAU" "$t" || echec "the panel did not take the click at $1,$2"
 }
 
 # The panel's name field, as sonde's rectangle: which entry is shown.
@@ -309,18 +324,20 @@ suivante() {
 
 # cliquer_dessin X Y: a left click at (X, Y) of the drawing window's client area.
 cliquer_dessin() {
+  local t
+  t=$(temps_utilisateur "$DESSIN")
   xdotool mousemove $((DX + $1)) $((DY + $2)) sleep 0.1 click 1
-  sleep 0.3
+  attendre 20 entree_traitee "$DESSIN" "$t" || echec "the drawing window did not take the click at $1,$2"
 }
 
 # saisir_nombre NAME VALUE: replaces the number of the panel's field NAME
-# (in PANNEAU_POS) by typing, then leaves the field with Tab.
+# (in PANNEAU_POS) by typing, then leaves the field with Tab. The program
+# takes the keys in order, before any input sent after them.
 saisir_nombre() {
   cliquer_panneau "$1"
   xdotool key --clearmodifiers ctrl+a
   xdotool type --delay 50 "$2"
   xdotool key Tab
-  sleep 0.3
 }
 
 # glisser X0 Y0 X1 Y1 STEPS [tenir]: a left drag in screen pixels (a
