@@ -136,7 +136,6 @@ private:
     // into it; drawn again only when it changed.
     bool FormDessus() override;
     void FormPaintDessus(std::uint32_t* pixels, std::ptrdiff_t pas, int largeur, int hauteur) override;
-    Superposition superposition_;
     // Each map's number on its plate, drawn once.
     std::vector<QImage> etiquettes_;
 
@@ -146,14 +145,16 @@ private:
     // Design mode's gestures; true when the press started one.
     bool presserConception(Qt::KeyboardModifiers etat, int X, int Y);
     void glisserConception(Qt::KeyboardModifiers etat, int X, int Y);
-    // The overlay as last drawn: its parallelograms on the screen, and the
-    // selection and surface size it was drawn for.
-    std::vector<Conception::Coins> ecranConception_, calculConception_;
-    struct CleSuperposition {
-        int choisie = -1, largeur = 0, hauteur = 0;
-        bool operator==(const CleSuperposition&) const = default;
+    // The maps' parallelograms on the screen, and the overlay drawn for each
+    // map: kept with what it was drawn for.
+    std::vector<Conception::Coins> ecranConception_;
+    struct CarteDessus {
+        Superposition dessin;
+        Conception::Coins coins{};
+        bool dessinee = false, forte = false;
+        int largeur = 0, hauteur = 0;
     };
-    CleSuperposition cleSuperposition_;
+    std::vector<CarteDessus> cartesDessus_;
     // The entry the gesture started on: another one made current meanwhile
     // (a key, a dropped file) is not changed by it.
     std::uint64_t idGeste_ = 0;

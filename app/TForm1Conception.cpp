@@ -8,9 +8,7 @@
 
 #include <cmath>
 #include <cstring>
-#include <utility>
 #include <cstring>
-#include <utility>
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -74,44 +72,55 @@ bool TForm1::FormDessus() {
     const FractalesCollection& f = t.fractales;
     const std::vector<Transfo>& transfos = f.ifs[static_cast<std::size_t>(f.numFractale)]->transfos;
     conception.borner(static_cast<int>(transfos.size()));
-    // The parallelograms on the screen say all the drawing depends on but
-    // the selection and the surface's size: when none changed, what was
-    // drawn is written again as it is.
+    // Each map's drawing depends only on its parallelogram on the screen,
+    // whether it is the selected one and the surface's size: a map none of
+    // which changed keeps what it drew (at rest all of them; during a drag
+    // all but the dragged one).
     ModeConception::calculerEcran(transfos, f.fenetres[static_cast<std::size_t>(f.numFractale)], t.zoom,
-                                  calculConception_);
-    const CleSuperposition cle{conception.choisie, ecran.largeur, ecran.hauteur};
-    if (cle == cleSuperposition_ && calculConception_.size() == ecranConception_.size() &&
-        std::memcmp(calculConception_.data(), ecranConception_.data(),
-                    calculConception_.size() * sizeof(Conception::Coins)) == 0)
-        return !superposition_.vide();
-    superposition_.vider();
-    cleSuperposition_ = cle;
-    std::swap(ecranConception_, calculConception_);
-    const int choisie = conception.choisie;
-    const int n = static_cast<int>(ecranConception_.size());
-    // The selected map last, on top of the others, thicker, with its corners.
-    for (int k = 0; k <= n; ++k) {
-        const int i = k < n ? k : choisie;
-        if ((k < n && i == choisie) || i >= n) continue;
-        const Conception::Coins& c = ecranConception_[static_cast<std::size_t>(i)];
-        if (!dessinable(c)) continue;
-        const bool forte = i == choisie;
-        superposition_.polygone(ecran, c.data(), 4, rvb(i), forte ? 2 : 1);
-        if (forte)
-            for (const PointPlan& q : c) superposition_.carre(ecran, q, 3, rvb(i));
-        // The number at the centre.
-        if (static_cast<std::size_t>(i) >= etiquettes_.size()) etiquettes_.resize(static_cast<std::size_t>(i) + 1);
-        QImage& e = etiquettes_[static_cast<std::size_t>(i)];
-        if (e.isNull()) e = etiquette(i, font());
-        const PointPlan centre((c[0].x + c[1].x + c[2].x + c[3].x) / 4, (c[0].y + c[1].y + c[2].y + c[3].y) / 4);
-        superposition_.image(ecran, static_cast<int>(centre.x) - e.width() / 2, static_cast<int>(centre.y) - e.height() / 2,
-                             e.width(), e.height(), reinterpret_cast<const std::uint32_t*>(e.constBits()));
+                                  ecranConception_);
+    const std::size_t n = ecranConception_.size();
+    cartesDessus_.resize(n);
+    bool vide = true;
+    for (std::size_t i = 0; i < n; ++i) {
+        CarteDessus& d = cartesDessus_[i];
+        const Conception::Coins& c = ecranConception_[i];
+        const bool forte = static_cast<int>(i) == conception.choisie;
+        if (d.dessinee && d.forte == forte && d.largeur == ecran.largeur && d.hauteur == ecran.hauteur &&
+            std::memcmp(&d.coins, &c, sizeof c) == 0) {
+            vide = vide && d.dessin.vide();
+            continue;
+        }
+        d.dessinee = true;
+        d.forte = forte;
+        d.largeur = ecran.largeur;
+        d.hauteur = ecran.hauteur;
+        d.coins = c;
+        d.dessin.vider();
+        if (dessinable(c)) {
+            const int k = static_cast<int>(i);
+            d.dessin.polygone(ecran, c.data(), 4, rvb(k), forte ? 2 : 1);
+            if (forte)
+                for (const PointPlan& q : c) d.dessin.carre(ecran, q, 3, rvb(k));
+            // The number at the centre.
+            if (i >= etiquettes_.size()) etiquettes_.resize(i + 1);
+            QImage& e = etiquettes_[i];
+            if (e.isNull()) e = etiquette(k, font());
+            const PointPlan centre((c[0].x + c[1].x + c[2].x + c[3].x) / 4, (c[0].y + c[1].y + c[2].y + c[3].y) / 4);
+            d.dessin.image(ecran, static_cast<int>(centre.x) - e.width() / 2,
+                           static_cast<int>(centre.y) - e.height() / 2, e.width(), e.height(),
+                           reinterpret_cast<const std::uint32_t*>(e.constBits()));
+        }
+        vide = vide && d.dessin.vide();
     }
-    return !superposition_.vide();
+    return !vide;
 }
 
 void TForm1::FormPaintDessus(std::uint32_t* pixels, std::ptrdiff_t pas, int largeur, int hauteur) {
-    superposition_.copier(pixels, pas, largeur, hauteur);
+    // The selected map last, on top of the others.
+    const auto choisie = static_cast<std::size_t>(conception.choisie);
+    for (std::size_t i = 0; i < cartesDessus_.size(); ++i)
+        if (i != choisie) cartesDessus_[i].dessin.copier(pixels, pas, largeur, hauteur);
+    if (choisie < cartesDessus_.size()) cartesDessus_[choisie].dessin.copier(pixels, pas, largeur, hauteur);
 }
 
 bool TForm1::presserConception(Qt::KeyboardModifiers etat, int X, int Y) {
