@@ -81,23 +81,27 @@ template <class A, class B, class PA, class PB>
 std::pair<double, double> mesurerPaire(double secondes, double tranche, PA avantA, A a, PB avantB, B b) {
     double tempsA = 0, tempsB = 0;
     long nA = 0, nB = 0;
-    for (double fait = 0; fait < secondes; fait += 2 * tranche) {
-        avantA();
-        auto debut = Horloge::now();
-        auto fin = debut + std::chrono::duration<double>(tranche);
+    auto tranche1 = [tranche](auto avant, auto corps, double& temps, long& n) {
+        avant();
+        const auto debut = Horloge::now();
+        const auto fin = debut + std::chrono::duration<double>(tranche);
         while (Horloge::now() < fin) {
-            a();
-            ++nA;
+            corps();
+            ++n;
         }
-        tempsA += std::chrono::duration<double>(Horloge::now() - debut).count();
-        avantB();
-        debut = Horloge::now();
-        fin = debut + std::chrono::duration<double>(tranche);
-        while (Horloge::now() < fin) {
-            b();
-            ++nB;
+        temps += std::chrono::duration<double>(Horloge::now() - debut).count();
+    };
+    // Each first in turn: a slice may inherit work its predecessor left
+    // queued (the X server's copies), which must not fall on one side.
+    bool aDabord = true;
+    for (double fait = 0; fait < secondes; fait += 2 * tranche, aDabord = !aDabord) {
+        if (aDabord) {
+            tranche1(avantA, a, tempsA, nA);
+            tranche1(avantB, b, tempsB, nB);
+        } else {
+            tranche1(avantB, b, tempsB, nB);
+            tranche1(avantA, a, tempsA, nA);
         }
-        tempsB += std::chrono::duration<double>(Horloge::now() - debut).count();
     }
     return {nA / tempsA, nB / tempsB};
 }
