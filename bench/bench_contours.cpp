@@ -198,15 +198,6 @@ bool memesPixels(const std::function<void(Moteur&)>& moteur, const std::function
     return a.surface.pixels == b.surface.pixels;
 }
 
-// A drawing counter that draws like the engine.
-struct Compteur : TraceurIFS {
-    double polygones = 0;
-    void tracerPolygone(Ecran& e, const PointPlan* p, int n, std::uint32_t c, bool f) override {
-        polygones += 1;
-        TraceurIFS::tracerPolygone(e, p, n, c, f);
-    }
-};
-
 // --- benchmarks ------------------------------------------------------------------
 
 void BM_Contours_Moteur(benchmark::State& state) {
@@ -335,13 +326,10 @@ int main(int argc, char** argv) {
     for (const auto& v : verifications)
         std::printf("pixels identiques (%s): %s\n", v.nom, v.egal ? "oui" : "NON");
     {
-        Compteur c;
-        c.choisirFractale(FERN);
-        Surface s;
-        c.zoom.definirEcran(0, LARGEUR, 0, HAUTEUR);
-        c.tracerContours2(s.ecran, 1.0f);
-        std::printf("feuilles: fern %.0f (moteur %.0f), fractint %.0f\n", feuillesDe(FERN), c.polygones,
-                    feuillesDe(FRACTINT));
+        Moteur c(FERN);
+        c.traceur.tracerContours2(c.surface.ecran, 1.0f);
+        std::printf("feuilles: fern %.0f (moteur %.0f), fractint %.0f\n", feuillesDe(FERN),
+                    c.traceur.polygonesTraces(), feuillesDe(FRACTINT));
     }
 
     RapportMedianes rapport;

@@ -21,10 +21,10 @@
 // along its path becomes a task. The largest tasks are split further, then
 // the threads share them, each drawing into a layer of its own
 // (engine/PinceauPartage.h). Each parallelogram is computed by the same
-// operations from the same parent as on one thread, so the picture is the
-// same.
+// operations from the same parent as on one thread (one descent, a
+// template over what a node and a leaf do), so the picture is the same.
 //
-// Sections: the run, the bounds, one thread, several.
+// Sections: the descent, the run, the bounds, one thread, several.
 
 #include <algorithm>
 #include <cmath>
@@ -36,8 +36,8 @@
 #include "engine/MonRectangle.h"
 #include "engine/PinceauPartage.h"
 #include "engine/TraceurIFS.h"
-#include "model/TexteExact.h"
 #include "model/Rapport.h"
+#include "model/TexteExact.h"
 #include "model/SurSesLignes.h"
 #include "raster/Couleurs.h"
 
@@ -54,6 +54,46 @@ std::string texteComposition(const std::vector<int>& cartes) {
     return "les transformations n°" + liste +
            ", appliquées tour à tour, ne rétrécissent pas assez la fenêtre";
 }
+
+// --- the descent ------------------------------------------------------------------
+
+// What the descent reads, the same for every thread.
+struct Descente {
+    const RectVersParallelogramme* cartes;  // m of them (TraceurIFS::cartesContours2_)
+    int m;
+    const RectVersParallelogramme* contour;
+    float tailleMin;
+    int profondeurMax;
+
+    // Small enough, or at the depth bound. Both sides single precision; a
+    // size that is not a number is a leaf.
+    bool feuille(const PointPlan* q, int profondeur) const {
+        return !(perimetre(q, 3) > tailleMin) || profondeur >= profondeurMax;
+    }
+
+    // The descent into q (three corners) at depth profondeur, its children
+    // one level apart in pile (three corners per level, profondeurMax
+    // levels), each leaf's contour carried into image. surNoeud(profondeur)
+    // before the children of a node, surFeuille(image, profondeur) at a leaf:
+    // false from either stops the descent, which then answers false.
+    // laisser(enfant, profondeur) true leaves that child out (for later).
+    template <class SurNoeud, class SurFeuille, class Laisser>
+    bool descendre(const PointPlan* q, int profondeur, PointPlan* pile, PointPlan* image, SurNoeud& surNoeud,
+                   SurFeuille& surFeuille, Laisser& laisser) const {
+        if (feuille(q, profondeur)) {
+            contour->projeterDans(q[0], q[1], q[2], image);
+            return surFeuille(static_cast<const PointPlan*>(image), profondeur);
+        }
+        if (!surNoeud(profondeur)) return false;
+        PointPlan* enfant = pile + static_cast<std::size_t>(3 * profondeur);
+        for (int i = 0; i < m; ++i) {
+            cartes[i].projeterDans(q[0], q[1], q[2], enfant);
+            if (laisser(static_cast<const PointPlan*>(enfant), profondeur + 1)) continue;
+            if (!descendre(enfant, profondeur + 1, pile, image, surNoeud, surFeuille, laisser)) return false;
+        }
+        return true;
+    }
+};
 
 }  // namespace
 
@@ -74,17 +114,27 @@ void TraceurIFS::tracerContours2(Ecran& ecran, float tailleMin) {
 
     Transformations& t = ifsCourant();
     nbImages = t.nb;
-    imagesParallelogramme.assign(static_cast<std::size_t>(nbImages > 0 ? nbImages : 0),
-                                 Parallelogramme());
-    for (int i = 0; i < nbImages; ++i) {
-        t.choisirTransfo(i);
+    const std::size_t m = static_cast<std::size_t>(nbImages > 0 ? nbImages : 0);
+    imagesParallelogramme.assign(m, Parallelogramme());
+    cartesContours2_.assign(m, rvpReference);
+    for (std::size_t i = 0; i < m; ++i) {
+        t.choisirTransfo(static_cast<int>(i));
         t.appliquerDans(p0, 3, imagesParallelogramme[i].sommets.data());
+        cartesContours2_[i].chargerPoints(imagesParallelogramme[i].sommets.data(), 3);
     }
+    // The reference holds the last map's image, as after every descent.
+    if (m > 0) rvpReference.chargerPoints(imagesParallelogramme[m - 1].sommets.data(), 3);
+
+    // These exist only while a run draws.
+    auto liberer = [this] {
+        std::vector<Parallelogramme>().swap(imagesParallelogramme);
+        std::vector<PointPlan>().swap(contourImage);
+        std::vector<RectVersParallelogramme>().swap(cartesContours2_);
+    };
 
     const std::vector<int> sansFin = compositionSansFin_(p0, tailleMin);
     if (!sansFin.empty()) {
-        std::vector<Parallelogramme>().swap(imagesParallelogramme);
-        std::vector<PointPlan>().swap(contourImage);
+        liberer();
         signaler("Tracer contours2 : " + texteComposition(sansFin) +
                      " ; le tracé ne finirait pas. Corrigez la transformation ou choisissez "
                      "une autre fractale.",
@@ -105,9 +155,7 @@ void TraceurIFS::tracerContours2(Ecran& ecran, float tailleMin) {
     bascule_ = false;
     std::vector<TacheContours2>().swap(tachesContours2_);
 
-    // These exist only while a run draws.
-    std::vector<Parallelogramme>().swap(imagesParallelogramme);
-    std::vector<PointPlan>().swap(contourImage);
+    liberer();
     terminerTrace_();
     if (budgetEpuise_)
         signaler("Tracé incomplet : arrêté après " +
@@ -116,27 +164,12 @@ void TraceurIFS::tracerContours2(Ecran& ecran, float tailleMin) {
                  TITRE);
 }
 
-void TraceurIFS::tracerDansParallelogramme(Ecran& ecran, const PointPlan* q, float tailleMin) {
-    // Outside a run of tracerContours2 there is nothing to carry.
-    if (static_cast<int>(imagesParallelogramme.size()) != nbImages ||
-        static_cast<int>(contourImage.size()) < rvpContour.nbPoints ||
-        static_cast<int>(contourImage.size()) < contour.nbPoints)
-        return;
-    sousParallelogrammes_.resize(3 * PROFONDEUR_MAX_CONTOURS2);
-    descendre_(ecran, q, tailleMin, 0);
-}
-
 // --- the bounds ----------------------------------------------------------------------
 
 std::vector<int> TraceurIFS::compositionSansFin_(const PointPlan* p0, float tailleMin) const {
     // With one map the descent is one branch: the depth bound ends it soon.
     const int m = nbImages;
     if (m < 2) return {};
-    // The maps' images of P0, normalised once; followed with the descent's
-    // own operations, so a branch found here is one the descent would take.
-    std::vector<RectVersParallelogramme> cartes(static_cast<std::size_t>(m), rvpReference);
-    for (int i = 0; i < m; ++i)
-        cartes[static_cast<std::size_t>(i)].chargerPoints(imagesParallelogramme[i].sommets.data(), 3);
     if (!(perimetre(p0, 3) > tailleMin)) return {};
 
     // Every composition of up to L maps, L as long as some thirty remain
@@ -150,17 +183,16 @@ std::vector<int> TraceurIFS::compositionSansFin_(const PointPlan* p0, float tail
     for (int longueur = 1; longueur <= longueurMax; ++longueur) {
         mot.assign(static_cast<std::size_t>(longueur), 0);
         for (;;) {
-            // The branch ends when it gets small. One that grows past the
-            // range of numbers (the descent then meets a size that is not a
-            // number, and stops there by chance) has not shrunk.
+            // The branch ends when it gets small, followed with the descent's
+            // own operations, so a branch found here is one the descent would
+            // take. One that grows past the range of numbers (the descent
+            // then meets a size that is not a number, and stops there by
+            // chance) has not shrunk.
             PointPlan a[3] = {p0[0], p0[1], p0[2]}, b[3];
             bool fin = false;
             for (int d = 0; d < PROFONDEUR_MAX_CONTOURS2 && !fin; ++d) {
-                RectVersParallelogramme& c = cartes[static_cast<std::size_t>(mot[d % longueur])];
-                c.origine = &a[0];
-                c.coin1 = &a[1];
-                c.coin2 = &a[2];
-                c.projeter(b);
+                const RectVersParallelogramme& c = cartesContours2_[static_cast<std::size_t>(mot[d % longueur])];
+                c.projeterDans(a[0], a[1], a[2], b);
                 std::copy(b, b + 3, a);
                 const float taille = perimetre(a, 3);
                 if (!std::isfinite(taille)) break;
@@ -178,62 +210,56 @@ std::vector<int> TraceurIFS::compositionSansFin_(const PointPlan* p0, float tail
 
 // --- one thread ------------------------------------------------------------------------
 
-void TraceurIFS::descendre_(Ecran& ecran, const PointPlan* q, float tailleMin, int profondeur) {
-    if (profondeur > profondeurSuivie_) profondeurSuivie_ = profondeur;
-    const float taille = perimetre(q, 3);
-    // Both sides single precision; a size that is not a number is a leaf.
-    if (!(taille > tailleMin) || profondeur >= PROFONDEUR_MAX_CONTOURS2) {
-        rvpContour.origine = &q[0];
-        rvpContour.coin1 = &q[1];
-        rvpContour.coin2 = &q[2];
-        rvpContour.projeter(contourImage.data());
-        tracerPolygone(ecran, contourImage.data(), contour.nbPoints, Couleurs::BLEU, true);
+void TraceurIFS::tracerDansParallelogramme(Ecran& ecran, const PointPlan* q, float tailleMin) {
+    // Outside a run of tracerContours2 there is nothing to carry.
+    if (static_cast<int>(imagesParallelogramme.size()) != nbImages ||
+        static_cast<int>(cartesContours2_.size()) != nbImages ||
+        static_cast<int>(contourImage.size()) < rvpContour.nbPoints ||
+        static_cast<int>(contourImage.size()) < contour.nbPoints)
+        return;
+    sousParallelogrammes_.resize(3 * PROFONDEUR_MAX_CONTOURS2);
+    const Descente d{cartesContours2_.data(), nbImages, &rvpContour, tailleMin, PROFONDEUR_MAX_CONTOURS2};
+    const int nbPoints = contour.nbPoints;
+
+    auto surNoeud = [this](int profondeur) {
+        profondeurSuivie_ = std::max(profondeurSuivie_, profondeur);
+        return depenser_(3);
+    };
+    auto surFeuille = [&](const PointPlan* image, int profondeur) {
+        profondeurSuivie_ = std::max(profondeurSuivie_, profondeur);
+        tracerPolygone(ecran, image, nbPoints, Couleurs::BLEU, true);
         polygonesTraces_ += 1.0;
         if (polygonesTraces_ >= feuillesMaxContours2) {
             budgetEpuise_ = true;
             traceAnnule_ = true;
-            return;
+            return false;
         }
         if (feuillesAvantBascule_ > 0.0 && polygonesTraces_ >= feuillesAvantBascule_) bascule_ = true;
-        depenser_(2 * contour.nbPoints);
-        return;
-    }
-    if (!depenser_(3)) return;
-    PointPlan* enfant = &sousParallelogrammes_[static_cast<std::size_t>(3 * profondeur)];
-    for (int i = 0; i < nbImages; ++i) {
-        rvpReference.origine = &q[0];
-        rvpReference.coin1 = &q[1];
-        rvpReference.coin2 = &q[2];
-        rvpReference.chargerPoints(imagesParallelogramme[i].sommets.data(), 3);
-        rvpReference.projeter(enfant);
-        if (bascule_) {
-            // Going over to several threads: this child is left for them.
-            TacheContours2 tache;
-            std::copy(enfant, enfant + 3, tache.q);
-            tache.profondeur = profondeur + 1;
-            tachesContours2_.push_back(tache);
-            continue;
-        }
-        descendre_(ecran, enfant, tailleMin, profondeur + 1);
-        if (traceAnnule_) return;
-    }
+        return depenser_(2 * nbPoints);
+    };
+    // Going over to several threads: the children not yet visited are left
+    // for them.
+    auto laisser = [this](const PointPlan* enfant, int profondeur) {
+        if (!bascule_) return false;
+        TacheContours2 tache;
+        std::copy(enfant, enfant + 3, tache.q);
+        tache.profondeur = profondeur;
+        tachesContours2_.push_back(tache);
+        return true;
+    };
+    d.descendre(q, 0, sousParallelogrammes_.data(), contourImage.data(), surNoeud, surFeuille, laisser);
 }
 
 // --- several threads ----------------------------------------------------------------------
 
 void TraceurIFS::tracerContours2Parallele_(Ecran& ecran, float tailleMin, int nbFils) {
     const int m = nbImages;
-    std::vector<RectVersParallelogramme> cartes(static_cast<std::size_t>(m), rvpReference);
-    for (int i = 0; i < m; ++i)
-        cartes[static_cast<std::size_t>(i)].chargerPoints(imagesParallelogramme[i].sommets.data(), 3);
+    const Descente d{cartesContours2_.data(), m, &rvpContour, tailleMin, PROFONDEUR_MAX_CONTOURS2};
     auto enfant = [&](const TacheContours2& parent, int i) {
         TacheContours2 e;
-        cartes[static_cast<std::size_t>(i)].projeterDans(parent.q[0], parent.q[1], parent.q[2], e.q);
+        d.cartes[i].projeterDans(parent.q[0], parent.q[1], parent.q[2], e.q);
         e.profondeur = parent.profondeur + 1;
         return e;
-    };
-    auto feuille = [&](const TacheContours2& t) {
-        return !(perimetre(t.q, 3) > tailleMin) || t.profondeur >= PROFONDEUR_MAX_CONTOURS2;
     };
 
     // Split the largest tasks until there are enough for the threads to end
@@ -243,7 +269,7 @@ void TraceurIFS::tracerContours2Parallele_(Ecran& ecran, float tailleMin, int nb
     std::priority_queue<Entree> tas;
     auto ajouter = [&](const TacheContours2& t) {
         taches.push_back(t);
-        tas.emplace(feuille(t) ? -1.0f : perimetre(t.q, 3), taches.size() - 1);
+        tas.emplace(d.feuille(t.q, t.profondeur) ? -1.0f : perimetre(t.q, 3), taches.size() - 1);
     };
     for (const TacheContours2& t : tachesContours2_) ajouter(t);
     const std::size_t voulues = static_cast<std::size_t>(64 * nbFils);
@@ -285,33 +311,22 @@ void TraceurIFS::tracerContours2Parallele_(Ecran& ecran, float tailleMin, int nb
         VecteurSurSesLignes<PointPlan> pile;
     };
     std::vector<Fil> fils(static_cast<std::size_t>(nbFils));
-    const RectVersParallelogramme& leContour = rvpContour;
 
     equipe.executer(static_cast<std::int64_t>(aFaire.size()), [&](int fil, std::int64_t n) {
         Fil& f = fils[static_cast<std::size_t>(fil)];
         if (f.pile.empty()) {
             f.image.resize(static_cast<std::size_t>(nbPoints));
-            f.pile.resize(3 * (PROFONDEUR_MAX_CONTOURS2 + 1));
+            f.pile.resize(3 * PROFONDEUR_MAX_CONTOURS2);
         }
         PinceauPartage& pinceau = pinceaux[static_cast<std::size_t>(fil)];
-        const TacheContours2& tache = aFaire[static_cast<std::size_t>(n)];
-        // The descent of descendre_, its children one level apart in pile.
-        auto descendre = [&](auto&& soi, const PointPlan* q, int profondeur) -> bool {
-            const float taille = perimetre(q, 3);
-            if (!(taille > tailleMin) || profondeur >= PROFONDEUR_MAX_CONTOURS2) {
-                leContour.projeterDans(q[0], q[1], q[2], f.image.data());
-                pinceau.polygone(f.image.data(), nbPoints, Couleurs::BLEU, true);
-                return equipe.polygone(fil, profondeur);
-            }
-            if (!equipe.continuer(fil)) return false;
-            PointPlan* e = &f.pile[static_cast<std::size_t>(3 * profondeur)];
-            for (int i = 0; i < m; ++i) {
-                cartes[static_cast<std::size_t>(i)].projeterDans(q[0], q[1], q[2], e);
-                if (!soi(soi, e, profondeur + 1)) return false;
-            }
-            return true;
+        auto surNoeud = [&](int) { return equipe.continuer(fil); };
+        auto surFeuille = [&](const PointPlan* image, int profondeur) {
+            pinceau.polygone(image, nbPoints, Couleurs::BLEU, true);
+            return equipe.polygone(fil, profondeur);
         };
-        descendre(descendre, tache.q, tache.profondeur);
+        auto jamais = [](const PointPlan*, int) { return false; };
+        const TacheContours2& tache = aFaire[static_cast<std::size_t>(n)];
+        d.descendre(tache.q, tache.profondeur, f.pile.data(), f.image.data(), surNoeud, surFeuille, jamais);
     });
 
     verser();

@@ -14,18 +14,25 @@
 // same operations in the same order as on one thread, and every polygon has
 // one colour, so the picture is the same.
 //
-// Sections: progress bookkeeping, the number of threads, one thread, several.
+// One walk serves both: a template over what is done at each level and
+// each polygon (the engine's brush and bookkeeping on one thread, the
+// thread's layer and the team on several).
+//
+// Sections: progress bookkeeping, the number of threads, the walk, one
+// thread, several.
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <thread>
-#include <typeinfo>
 
 #include "engine/EquipeTrace.h"
 #include "engine/PinceauPartage.h"
 #include "engine/TraceurIFS.h"
 #include "model/SurSesLignes.h"
 #include "raster/Couleurs.h"
+
+// --- progress bookkeeping ------------------------------------------------------------
 
 void TraceurIFS::commencerTrace_(double totalPolygones) {
     polygonesTraces_ = 0.0;
@@ -48,14 +55,75 @@ bool TraceurIFS::rendreCompte_() {
     return !traceAnnule_;
 }
 
+// --- the number of threads -----------------------------------------------------------
+
 int TraceurIFS::filsPourTrace_(double polygones) const {
-    if (typeid(*this) != typeid(TraceurIFS)) return 1;
+    if (puits != nullptr) return 1;
     if (filsContours >= 1) return filsContours;
     if (polygones > 0.0 && polygones < POLYGONES_MIN_PARALLELE) return 1;
     // Asked once: the answer reads the system, which a short run would feel.
     static const unsigned coeurs = std::thread::hardware_concurrency();
     return static_cast<int>(std::clamp(coeurs, 1u, 64u));
 }
+
+// --- the walk ---------------------------------------------------------------------
+
+namespace {
+
+// The run's work in tasks: task t is the t-th sequence of the first k
+// maps, the first level changing slowest, followed by every sequence of
+// the levels below, in the run's order (k = 0: the whole run). images holds
+// niveaux levels of nbPoints points, choix niveaux maps. interieur() is
+// called after each image of an inner level below k, feuille(image) after
+// each polygon of the last; false from either stops the walk, and the
+// walk answers false.
+template <class Interieur, class Feuille>
+bool parcourirNiveaux(const Transfo* cartes, int m, const PointPlan* points, int nbPoints, int niveaux,
+                      int k, std::int64_t tache, PointPlan* images, int* choix, Interieur&& interieur,
+                      Feuille&& feuille) {
+    const auto n = static_cast<std::size_t>(nbPoints);
+    auto niveau = [&](int l) { return images + static_cast<std::size_t>(l) * n; };
+    auto source = [&](int l) { return l == 0 ? points : niveau(l - 1); };
+    auto appliquer = [&](int carte, const PointPlan* src, PointPlan* dst) {
+        const Transfo& f = cartes[carte];
+        for (int j = 0; j < nbPoints; ++j) dst[j] = f.image(src[j]);
+    };
+
+    for (int l = k - 1; l >= 0; --l) {
+        choix[l] = static_cast<int>(tache % m);
+        tache /= m;
+    }
+    for (int l = 0; l < k; ++l) appliquer(choix[l], source(l), niveau(l));
+
+    // Never climbing above level k.
+    const int dernier = niveaux - 1;
+    int l = k;
+    choix[k] = 0;
+    for (;;) {
+        // Down to the last level along the current choices.
+        while (l < dernier) {
+            appliquer(choix[l], source(l), niveau(l));
+            if (!interieur()) return false;
+            choix[++l] = 0;
+        }
+        // The last level: one polygon per map.
+        const PointPlan* src = source(dernier);
+        PointPlan* image = niveau(dernier);
+        for (int i = 0; i < m; ++i) {
+            appliquer(i, src, image);
+            if (!feuille(static_cast<const PointPlan*>(image))) return false;
+        }
+        // Up to the nearest level that has a map left.
+        do {
+            if (l == k) return true;
+            --l;
+        } while (++choix[l] >= m);
+    }
+}
+
+}  // namespace
+
+// --- one thread ---------------------------------------------------------------------
 
 void TraceurIFS::tracerContours(Ecran& ecran, const PointPlan* points, int nbPoints,
                                 int profondeur) {
@@ -90,48 +158,23 @@ void TraceurIFS::tracerContours(Ecran& ecran, const PointPlan* points, int nbPoi
         }
     }
 
-    if (static_cast<int>(imagesNiveaux_.size()) < niveaux) imagesNiveaux_.resize(niveaux);
-    if (static_cast<int>(choixNiveaux_.size()) < niveaux) choixNiveaux_.resize(niveaux);
-    for (int l = 0; l < niveaux; ++l)
-        if (static_cast<int>(imagesNiveaux_[l].size()) < nbPoints) imagesNiveaux_[l].resize(nbPoints);
-
-    const int dernier = niveaux - 1;
-    auto source = [&](int l) { return l == 0 ? points : imagesNiveaux_[l - 1].data(); };
-
-    int l = 0;
-    choixNiveaux_[0] = 0;
-    for (;;) {
-        // Down to the last level along the current choices.
-        while (l < dernier) {
-            t.choisirTransfo(choixNiveaux_[l]);
-            t.appliquerDans(source(l), nbPoints, imagesNiveaux_[l].data());
-            if (!depenser_(nbPoints)) goto fin;
-            choixNiveaux_[++l] = 0;
-        }
-        // The last level: one polygon per map.
-        {
-            const PointPlan* src = source(dernier);
-            PointPlan* image = imagesNiveaux_[dernier].data();
-            for (int i = 0; i < m; ++i) {
-                t.choisirTransfo(i);
-                t.appliquerDans(src, nbPoints, image);
-                tracerPolygone(ecran, image, nbPoints, Couleurs::BLEU, true);
-                polygonesTraces_ += 1.0;
-                if (!depenser_(2 * nbPoints)) goto fin;
-            }
-        }
-        // Up to the nearest level that has a map left.
-        do {
-            if (l == 0) goto fin;
-            --l;
-        } while (++choixNiveaux_[l] >= m);
-    }
-
-fin:
-    // A cancelled run leaves the current map where a finished one does.
-    if (traceAnnule_) t.choisirTransfo(m - 1);
+    const std::size_t taille = static_cast<std::size_t>(niveaux) * static_cast<std::size_t>(nbPoints);
+    if (imagesNiveaux_.size() < taille) imagesNiveaux_.resize(taille);
+    if (choixNiveaux_.size() < static_cast<std::size_t>(niveaux)) choixNiveaux_.resize(niveaux);
+    parcourirNiveaux(
+        t.transfos.data(), m, points, nbPoints, niveaux, 0, 0, imagesNiveaux_.data(), choixNiveaux_.data(),
+        [&] { return depenser_(nbPoints); },
+        [&](const PointPlan* image) {
+            tracerPolygone(ecran, image, nbPoints, Couleurs::BLEU, true);
+            polygonesTraces_ += 1.0;
+            return depenser_(2 * nbPoints);
+        });
+    // The last map current, finished or cancelled.
+    t.choisirTransfo(m - 1);
     terminerTrace_();
 }
+
+// --- several threads ------------------------------------------------------------------
 
 void TraceurIFS::tracerContoursParallele_(Ecran& ecran, const PointPlan* points, int nbPoints,
                                           int niveaux, int nbFils) {
@@ -160,7 +203,6 @@ void TraceurIFS::tracerContoursParallele_(Ecran& ecran, const PointPlan* points,
         verser();
         return progression == nullptr || progression->avancer(fait, totalPolygones_, niveaux);
     });
-    const std::size_t n = static_cast<std::size_t>(nbPoints);
     // Each thread's images of every level and its choices, made by the
     // thread itself at its first task and kept for the next ones.
     struct alignas(LIGNE_DE_CACHE) Brouillon {
@@ -173,48 +215,16 @@ void TraceurIFS::tracerContoursParallele_(Ecran& ecran, const PointPlan* points,
         PinceauPartage& pinceau = pinceaux[static_cast<std::size_t>(fil)];
         Brouillon& b = brouillons[static_cast<std::size_t>(fil)];
         if (b.images.empty()) {
-            b.images.resize(static_cast<std::size_t>(niveaux) * n);
+            b.images.resize(static_cast<std::size_t>(niveaux) * static_cast<std::size_t>(nbPoints));
             b.choix.resize(static_cast<std::size_t>(niveaux));
         }
-        PointPlan* const images = b.images.data();
-        int* const choix = b.choix.data();
-        auto niveau = [&](int l) { return images + static_cast<std::size_t>(l) * n; };
-        auto appliquer = [&](int carte, const PointPlan* src, PointPlan* dst) {
-            const Transfo& f = transfos[carte];
-            for (int j = 0; j < nbPoints; ++j) dst[j] = f.image(src[j]);
-        };
-        auto source = [&](int l) { return l == 0 ? points : niveau(l - 1); };
-
-        // The task's first k maps, the first level changing slowest.
-        for (int l = k - 1; l >= 0; --l) {
-            choix[l] = static_cast<int>(tache % m);
-            tache /= m;
-        }
-        for (int l = 0; l < k; ++l)
-            appliquer(choix[l], source(l), niveau(l));
-
-        // The levels below, as on one thread, never climbing above level k.
-        const int dernier = niveaux - 1;
-        int l = k;
-        choix[k] = 0;
-        for (;;) {
-            while (l < dernier) {
-                appliquer(choix[l], source(l), niveau(l));
-                if (!equipe.continuer(fil)) return;
-                choix[++l] = 0;
-            }
-            const PointPlan* src = source(dernier);
-            PointPlan* image = niveau(dernier);
-            for (int i = 0; i < m; ++i) {
-                appliquer(i, src, image);
+        parcourirNiveaux(
+            transfos, m, points, nbPoints, niveaux, k, tache, b.images.data(), b.choix.data(),
+            [&] { return equipe.continuer(fil); },
+            [&](const PointPlan* image) {
                 pinceau.polygone(image, nbPoints, Couleurs::BLEU, true);
-                if (!equipe.polygone(fil, niveaux)) return;
-            }
-            do {
-                if (l == k) return;
-                --l;
-            } while (++choix[l] >= m);
-        }
+                return equipe.polygone(fil, niveaux);
+            });
     });
 
     verser();

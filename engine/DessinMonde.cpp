@@ -1,15 +1,13 @@
-#include <cstddef>
-
+#include "engine/PuitsPolygones.h"
 #include "engine/TraceurIFS.h"
 #include "raster/Couleurs.h"
-#include "raster/TracerCote.h"
 #include "raster/TracerSegment.h"
 
 // Sections: tracerPolygone, tracerReperes.
 //
 // Both operations run for every contour of a tracing, millions of times:
-// they map the points into tamponEcran_ (grown, never shrunk) and draw
-// from there, allocating nothing once the buffer is large enough.
+// they draw with the engine's brush (engine/Pinceau.h), which allocates
+// nothing once its buffers are large enough.
 
 namespace {
 
@@ -20,24 +18,13 @@ inline bool tientAvecMarqueur(double v) { return v > -2147483644.0 && v < 214748
 
 void TraceurIFS::tracerPolygone(Ecran& ecran, const PointPlan* points, int nbPoints,
                                 std::uint32_t couleur, bool fermer) {
-    if (nbPoints < 1) return;
-    const auto n = static_cast<std::size_t>(nbPoints);
-    if (tamponEcran_.size() < n) tamponEcran_.resize(n);
-    PointPlan* s = tamponEcran_.data();
-    zoom.versEcranDans(points, nbPoints, s);
-    if (tamponPixels_.size() < 2 * n) tamponPixels_.resize(2 * n);
-    tracerCotes(
-        s, nbPoints, fermer, tamponPixels_.data(),
-        [&](int x1, int y1, int x2, int y2) { tracerSegment(ecran, x1, y1, x2, y2, couleur); },
-        [&](const PointPlan& a, const PointPlan& b) { tracerCote(ecran, a, b, couleur); });
+    if (puits != nullptr && !puits->polygone(points, nbPoints, couleur, fermer)) return;
+    pinceau_.polygone(ecran, zoom, points, nbPoints, couleur, fermer);
 }
 
 void TraceurIFS::tracerReperes(Ecran& ecran, const PointPlan* points, int nbPoints) {
     if (nbPoints < 1) return;
-    const auto n = static_cast<std::size_t>(nbPoints);
-    if (tamponEcran_.size() < n) tamponEcran_.resize(n);
-    PointPlan* s = tamponEcran_.data();
-    zoom.versEcranDans(points, nbPoints, s);
+    const PointPlan* s = pinceau_.versEcran(zoom, points, nbPoints);
     for (int k = 0; k < nbPoints; ++k) {
         if (!tientAvecMarqueur(s[k].x) || !tientAvecMarqueur(s[k].y)) continue;
         const int X = static_cast<int>(s[k].x);

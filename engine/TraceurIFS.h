@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Contours0.h"
+#include "engine/Pinceau.h"
 #include "engine/Progression.h"
 #include "engine/Zoom.h"
 #include "espace/Rotation.h"
@@ -20,11 +21,12 @@
 // The engine: everything the program draws from. Commands change its
 // fields and raise one-shot request flags; etape honours and clears them.
 class PiecesVue;
+class PuitsPolygones;
 
 class TraceurIFS {
 public:
     TraceurIFS();
-    virtual ~TraceurIFS();
+    ~TraceurIFS();
     TraceurIFS(const TraceurIFS&) = delete;
     TraceurIFS& operator=(const TraceurIFS&) = delete;
 
@@ -64,12 +66,15 @@ public:
 
     // Threads of the two contour tracings: 0 lets the engine choose (every
     // core for a run long enough to gain from it, one otherwise); n >= 1
-    // uses n for any run. Several threads draw through a copy of
-    // tracerPolygone's steps into layers of their own (engine/PinceauPartage.h),
-    // so only a TraceurIFS itself shares the work: a subclass that overrides
-    // tracerPolygone gets every polygon through it, on one thread. Same
-    // pixels and same state after the run either way.
+    // uses n for any run. Several threads draw with tracerPolygone's brush
+    // into layers of their own (engine/PinceauPartage.h). Same pixels and
+    // same state after the run either way.
     int filsContours = 0;
+
+    // Sees every polygon tracerPolygone is given, and says whether to draw
+    // it (engine/PuitsPolygones.h); with one, the tracings run on one
+    // thread. Null draws everything. Not owned.
+    PuitsPolygones* puits = nullptr;
 
     // "Tracer contours2" stops after this many polygons and says the drawing
     // is incomplete: a map set that shrinks too slowly, or only along some
@@ -112,9 +117,9 @@ public:
     void vueDeFace();
 
     // --- drawing primitives on world points -------------------------------
-    // Polyline through the points (closed when fermer), truncated to pixels.
-    // Virtual so that tests can record what the tracings draw.
-    virtual void tracerPolygone(Ecran& ecran, const PointPlan* points, int nbPoints,
+    // Polyline through the points (closed when fermer), truncated to pixels;
+    // shown to puits first when there is one.
+    void tracerPolygone(Ecran& ecran, const PointPlan* points, int nbPoints,
                                 std::uint32_t couleur, bool fermer);
     // A green 11 x 11 square outline around each point.
     void tracerReperes(Ecran& ecran, const PointPlan* points, int nbPoints);
@@ -154,10 +159,8 @@ private:
     std::uint64_t identifiantCentre_ = 0;
     const std::vector<Transfo3D>& transfosTournees_();
 
-    // Screen copy reused by tracerPolygone and tracerReperes.
-    std::vector<PointPlan> tamponEcran_;
-    // Its pixels, when every vertex fits an int (the usual case).
-    std::vector<int> tamponPixels_;
+    // The brush of tracerPolygone and tracerReperes.
+    Pinceau<Ecran> pinceau_;
     // (helpers of the tracings and the editor go below, each in its section)
 
     // --- progress of both contour tracings ----------------------------------
@@ -189,11 +192,13 @@ private:
     int filsPourTrace_(double polygones) const;
 
     // --- contours by recursive images -----------------------------------------
-    // Images of the level above, one list per level, and the map being
+    // Images of the level above, level after level, and the map being
     // followed at each level; kept from run to run so a run allocates only
     // when the level or the contour grows.
-    std::vector<std::vector<PointPlan>> imagesNiveaux_;
+    std::vector<PointPlan> imagesNiveaux_;
     std::vector<int> choixNiveaux_;
+    void tracerContoursParallele_(Ecran& ecran, const PointPlan* points, int nbPoints,
+                                  int niveaux, int nbFils);
 
     // --- contours by parallelograms ---------------------------------------------
     // Deepest level of the descent. A map that does not shrink its image
@@ -204,9 +209,10 @@ private:
     static constexpr int PROFONDEUR_MAX_CONTOURS2 = 256;
     // Three corners per level: the children of the parallelogram visited there.
     std::vector<PointPlan> sousParallelogrammes_;
-    void descendre_(Ecran& ecran, const PointPlan* q, float tailleMin, int profondeur);
-    void tracerContoursParallele_(Ecran& ecran, const PointPlan* points, int nbPoints,
-                                  int niveaux, int nbFils);
+    // The maps' images of the window, each stored relative to it: carried
+    // into a parallelogram, one gives that child. Made once per run; shared
+    // read-only by the threads.
+    std::vector<RectVersParallelogramme> cartesContours2_;
 
     bool budgetEpuise_ = false;
     // Before descending: a short composition of maps, repeated, whose branch

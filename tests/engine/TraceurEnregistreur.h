@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "engine/Progression.h"
+#include "engine/PuitsPolygones.h"
 #include "engine/TraceurIFS.h"
 
-class TraceurEnregistreur : public TraceurIFS {
+class TraceurEnregistreur : public TraceurIFS, private PuitsPolygones {
 public:
     struct Polygone {
         std::vector<PointPlan> points;
@@ -20,10 +21,12 @@ public:
     std::vector<Polygone> polygones;
     bool dessiner = false;  // also draw with the real primitive
 
-    void tracerPolygone(Ecran& ecran, const PointPlan* points, int nbPoints, std::uint32_t couleur,
-                        bool fermer) override {
+    TraceurEnregistreur() { puits = this; }
+
+private:
+    bool polygone(const PointPlan* points, int nbPoints, std::uint32_t couleur, bool fermer) override {
         polygones.push_back({std::vector<PointPlan>(points, points + nbPoints), couleur, fermer});
-        if (dessiner) TraceurIFS::tracerPolygone(ecran, points, nbPoints, couleur, fermer);
+        return dessiner;
     }
 };
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "TraceurEnregistreur.h"
+#include "engine/PuitsPolygones.h"
 #include "engine/TraceurIFS.h"
 #include "model/EnregistreurMessages.h"
 #include "model/Hasard.h"
@@ -21,7 +22,7 @@ namespace {
 using Pixels = std::set<std::pair<int, int>>;
 
 // Records the request flags at each polygon drawn.
-class TraceurObserve : public TraceurIFS {
+class TraceurObserve : public TraceurIFS, private PuitsPolygones {
 public:
     struct Appel {
         std::uint32_t couleur;
@@ -30,11 +31,13 @@ public:
     };
     std::vector<Appel> appels;
 
-    void tracerPolygone(Ecran& ecran, const PointPlan* points, int nbPoints, std::uint32_t couleur,
-                        bool fermer) override {
+    TraceurObserve() { puits = this; }
+
+private:
+    bool polygone(const PointPlan*, int, std::uint32_t couleur, bool fermer) override {
         appels.push_back({couleur, fermer, aTracerContour0, aTracerContours, aTracerContours2,
                           aTracerPoignees});
-        TraceurIFS::tracerPolygone(ecran, points, nbPoints, couleur, fermer);
+        return true;
     }
 };
 
