@@ -9,6 +9,7 @@
 #include "analyse/BorneAttracteur.h"
 #include "model/Hasard.h"
 #include "model/Rapport.h"
+#include "model/TexteExact.h"
 #include "model/Transformations.h"
 
 namespace {
@@ -136,9 +137,12 @@ void poserCadrage(FractalesCollection& c, int i, const std::optional<Fenetre>& f
         c.fenetres[i] = *f;
         return;
     }
-    c.fenetres[i] = Fenetre{-10, 10, -2, 13};
+    const Fenetre& d = FENETRE_PAR_DEFAUT;
+    c.fenetres[i] = d;
     signaler("« " + c.noms[i] +
                  " » : ses transformations ne se contractent pas, le jeu du chaos s'éloigne "
-                 "sans fin ; aucun cadrage possible, fenêtre par défaut (-10, 10, -2, 13)",
+                 "sans fin ; aucun cadrage possible, fenêtre par défaut (" +
+                 texteExact(d.xmin) + ", " + texteExact(d.xmax) + ", " + texteExact(d.ymin) + ", " +
+                 texteExact(d.ymax) + ")",
              "Cadrage automatique");
 }

@@ -76,7 +76,7 @@ bool TForm1::FormDessus() {
     // whether it is the selected one and the surface's size: a map none of
     // which changed keeps what it drew (at rest all of them; during a drag
     // all but the dragged one).
-    ModeConception::calculerEcran(transfos, f.fenetres[static_cast<std::size_t>(f.numFractale)], t.zoom,
+    ModeConception::calculerEcran(transfos, f.fenetreCourante(), t.zoom,
                                   ecranConception_);
     const std::size_t n = ecranConception_.size();
     cartesDessus_.resize(n);
@@ -126,10 +126,10 @@ void TForm1::FormPaintDessus(std::uint32_t* pixels, std::ptrdiff_t pas, int larg
 bool TForm1::presserConception(Qt::KeyboardModifiers etat, int X, int Y) {
     TraceurIFS& t = *traceur;
     const FractalesCollection& f = t.fractales;
-    const auto geste = conception.presser(t.ifsCourant().transfos, f.fenetres[static_cast<std::size_t>(f.numFractale)],
+    const auto geste = conception.presser(t.ifsCourant().transfos, f.fenetreCourante(),
                                           t.zoom, PointPlan(X, Y), etat & Qt::ShiftModifier);
     if (geste == ModeConception::Geste::Aucun) return false;
-    idGeste_ = f.identifiants[static_cast<std::size_t>(f.numFractale)];
+    idGeste_ = f.identifiantCourant();
     choisirTransfoConception(conception.choisie);
     const int i = conception.indiceGeste();
     QString texte;
@@ -147,7 +147,7 @@ bool TForm1::presserConception(Qt::KeyboardModifiers etat, int X, int Y) {
 void TForm1::glisserConception(Qt::KeyboardModifiers etat, int X, int Y) {
     TraceurIFS& t = *traceur;
     const FractalesCollection& f = t.fractales;
-    if (f.identifiants[static_cast<std::size_t>(f.numFractale)] != idGeste_) return;
+    if (f.identifiantCourant() != idGeste_) return;
     Transformations& ts = t.ifsCourant();
     if (!conception.glisser(ts.transfos, t.zoom, PointPlan(X, Y), etat & Qt::ControlModifier)) return;
     // As a handle drag: the attractor is drawn again from a cleared surface.

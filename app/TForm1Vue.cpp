@@ -54,7 +54,7 @@ bool TForm1::FormKeyDown(int touche, Qt::KeyboardModifiers etat) {
 void TForm1::zoomerAutour(int X, int Y, int crans) {
     if (!traceur) return;
     TraceurIFS& t = *traceur;
-    const Fenetre& f = t.fractales.fenetres[t.fractales.numFractale];
+    const Fenetre& f = t.fractales.fenetreCourante();
     // Notch by notch, so that a fast turn goes as far as the limit allows.
     const double facteur = crans > 0 ? Vue::FACTEUR_CRAN : 1 / Vue::FACTEUR_CRAN;
     Vue::Resultat r = Vue::Resultat::Fait;
@@ -79,7 +79,7 @@ void TForm1::zoomerAuCentre(int crans) {
 void TForm1::deplacerVue(double dx, double dy) {
     if (!traceur) return;
     TraceurIFS& t = *traceur;
-    const Fenetre& f = t.fractales.fenetres[t.fractales.numFractale];
+    const Fenetre& f = t.fractales.fenetreCourante();
     apresChangementVue(Vue::deplacer(t.zoom, f, dx, dy),
                        QStringLiteral("Déplacement maximal atteint"));
 }
@@ -87,7 +87,7 @@ void TForm1::deplacerVue(double dx, double dy) {
 void TForm1::revenirVueOrigine() {
     if (!traceur) return;
     TraceurIFS& t = *traceur;
-    Vue::revenir(t.zoom, t.fractales.fenetres[t.fractales.numFractale]);
+    Vue::revenir(t.zoom, t.fractales.fenetreCourante());
     if (t.entree3D()) t.vueDeFace();
     apresChangementVue(Vue::Resultat::Fait, {});
 }

@@ -171,7 +171,7 @@ struct Descente {
 
 double descenteALaMain(Moteur& mo, float tailleMin) {
     TraceurIFS& tr = mo.traceur;
-    const MonRectangle r(tr.fractales.fenetres[tr.fractales.numFractale]);
+    const MonRectangle r(tr.fractales.fenetreCourante());
     auto normaliser = [&](const PointPlan& p) {
         return PointPlan((p.x - r.x) / r.largeur, (p.y - r.y) / r.hauteur);
     };

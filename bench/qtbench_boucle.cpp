@@ -255,7 +255,7 @@ int main(int argc, char** argv) {
     }
     Form1->basculerConception(false);
     // Map 1's centre, inside its parallelogram; the handle as above.
-    const Fenetre& fen = t.fractales.fenetres[static_cast<std::size_t>(t.fractales.numFractale)];
+    const Fenetre& fen = t.fractales.fenetreCourante();
     const PointPlan c = t.zoom.versEcran(
         t.ifsCourant().transfos[1].image(PointPlan(0.5 * fen.xmin + 0.5 * fen.xmax, 0.5 * fen.ymin + 0.5 * fen.ymax)));
     const int cx = static_cast<int>(c.x), cy = static_cast<int>(c.y);

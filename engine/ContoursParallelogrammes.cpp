@@ -103,7 +103,7 @@ void TraceurIFS::tracerContours2(Ecran& ecran, float tailleMin) {
     if (contour.nbPoints < 3) return;
     zoom.definirEcran(0, ecran.largeur, 0, ecran.hauteur);
 
-    const Fenetre& f = fractales.fenetres[fractales.numFractale];
+    const Fenetre& f = fractales.fenetreCourante();
     const MonRectangle r(f);
     rvpReference.definirRectangle(r.x, r.y, r.largeur, r.hauteur);
     // The far corners straight from the window: x + largeur could round.

@@ -141,7 +141,7 @@ void jouerPoints(Ecran& ecran, const Zoom& zoom, Transformations& t, Point& poin
 bool TraceurIFS::jouerPieces_(Ecran& ecran) {
     if (!piecesVue || ecran.largeur <= 0 || ecran.hauteur <= 0) return false;
     // The entry's own window, or more: the plain chaos game, exactly.
-    const Fenetre& f = fractales.fenetres[fractales.numFractale];
+    const Fenetre& f = fractales.fenetreCourante();
     if (zoom.xmin <= f.xmin && zoom.xmax >= f.xmax && zoom.ymin <= f.ymin && zoom.ymax >= f.ymax)
         return false;
     const RegionVue region{zoom.xmin, zoom.xmax, zoom.ymin, zoom.ymax,

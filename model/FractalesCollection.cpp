@@ -8,7 +8,8 @@
 FractalesCollection::FractalesCollection() { enregistrerBibliotheque(*this); }
 
 void FractalesCollection::ajouterFractale(const double* table, int n, const std::string& nom) {
-    ajouterFractale(table, n, nom, -10, 10, -2, 13);
+    const Fenetre& f = FENETRE_PAR_DEFAUT;
+    ajouter(std::make_unique<Transformations>(table, n), nom, f.xmin, f.xmax, f.ymin, f.ymax);
 }
 
 void FractalesCollection::ajouterFractale(const double* table, int n, const std::string& nom,
@@ -73,6 +74,11 @@ void FractalesCollection::remplacer(int i, std::unique_ptr<Transformations> t,
     ifs[i] = std::move(t);
     fenetres[i] = fenetre;
     identifiants[i] = prochainIdentifiant++;
+}
+
+int FractalesCollection::indiceDe(std::uint64_t id) const {
+    const auto it = std::find(identifiants.begin(), identifiants.end(), id);
+    return it == identifiants.end() ? -1 : static_cast<int>(it - identifiants.begin());
 }
 
 int FractalesCollection::chercher(const std::string& nom) const {

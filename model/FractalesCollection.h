@@ -22,6 +22,9 @@ struct Fenetre {
     bool aCadrer() const { return !(xmin < xmax && ymin < ymax); }
 };
 
+// The window of an entry made with none, and of one that cannot be framed.
+inline constexpr Fenetre FENETRE_PAR_DEFAUT{-10, 10, -2, 13};
+
 // The library of named IFS, built once with the fourteen built-in entries.
 // A name's key: its ASCII letters in lower case, the rest as it is. Names
 // that differ only by case are one name, in the library and in files.
@@ -61,8 +64,7 @@ public:
         std::string fichier, commentaire;
     };
 
-    // Adds a copy of table (n maps) under nom with the default window
-    // (-10, 10, -2, 13).
+    // Adds a copy of table (n maps) under nom with FENETRE_PAR_DEFAUT.
     void ajouterFractale(const double* table, int n, const std::string& nom);
     void ajouterFractale(const double* table, int n, const std::string& nom,
                          int xmin, int xmax, int ymin, int ymax);
@@ -84,6 +86,12 @@ public:
 
     // Index of the entry named nom, letter case aside, or -1.
     int chercher(const std::string& nom) const;
+    // Index of the entry whose identifier is id, or -1.
+    int indiceDe(std::uint64_t id) const;
+
+    // The current entry's identifier and window.
+    std::uint64_t identifiantCourant() const { return identifiants[static_cast<std::size_t>(numFractale)]; }
+    const Fenetre& fenetreCourante() const { return fenetres[static_cast<std::size_t>(numFractale)]; }
 
     // A copy of the current fractal's name.
     std::string nomCourant() const;

@@ -82,7 +82,7 @@ void connecterCommandesConception(TfrmQuilvane& panneau, MenuPrincipal& menu) {
         Form1->conception.borner(static_cast<int>(avant.size()));
         const int i = Form1->conception.choisie;
         const FractalesCollection& f = t->fractales;
-        historique->pousser(new EtapeSuppression(f.identifiants[static_cast<std::size_t>(f.numFractale)], avant, i,
+        historique->pousser(new EtapeSuppression(f.identifiantCourant(), avant, i,
                                                  t->numTransfo));
         if (auto* w = p->findChild<FenetreTransformations*>()) w->rafraichir();
         Form1->choisirTransfoConception(i);

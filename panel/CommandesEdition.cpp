@@ -131,7 +131,7 @@ void connecterCommandesEdition(TfrmQuilvane& panneau, MenuPrincipal& menu) {
         if (t == nullptr) return;
         const FractalesCollection& f = t->fractales;
         historique->creer(new EtapeCreation(DEPART, nomNouvelle(f), FENETRE_DEPART,
-                                            f.identifiants[static_cast<std::size_t>(f.numFractale)]));
+                                            f.identifiantCourant()));
     });
 
     // --- the library window -----------------------------------------------------------

@@ -17,11 +17,6 @@ namespace {
 
 TraceurIFS* traceurEdition() { return Form1 != nullptr ? Form1->traceur.get() : nullptr; }
 
-int indiceEntree(const FractalesCollection& f, std::uint64_t id) {
-    const auto it = std::find(f.identifiants.begin(), f.identifiants.end(), id);
-    return it == f.identifiants.end() ? -1 : static_cast<int>(it - f.identifiants.begin());
-}
-
 void rafraichirPanneau(bool fractaleChangee) {
     if (frmQuilvane == nullptr) return;
     if (fractaleChangee) frmQuilvane->pointsRelances();
@@ -32,7 +27,7 @@ void rafraichirPanneau(bool fractaleChangee) {
 
 bool appliquerTransfos(TraceurIFS& t, std::uint64_t id, const std::vector<Transfo>& transfos) {
     FractalesCollection& f = t.fractales;
-    const int i = indiceEntree(f, id);
+    const int i = f.indiceDe(id);
     if (i < 0 || transfos.empty()) return false;
     Transformations& ts = *f.ifs[static_cast<std::size_t>(i)];
     ts.remplacer(transfos);
@@ -73,7 +68,7 @@ std::vector<Transfo> EtapeIFS::etat(bool apres) const {
     // The entry's maps as they are, which the history left as the other
     // side of this step, with the changed ones put back.
     const TraceurIFS* t = traceurEdition();
-    const int i = t != nullptr ? indiceEntree(t->fractales, id_) : -1;
+    const int i = t != nullptr ? t->fractales.indiceDe(id_) : -1;
     if (i < 0) return {};
     std::vector<Transfo> r = t->fractales.ifs[static_cast<std::size_t>(i)]->transfos;
     if (r.size() != nb_) return {};
@@ -84,7 +79,7 @@ std::vector<Transfo> EtapeIFS::etat(bool apres) const {
 void EtapeIFS::appliquer(const std::vector<Transfo>& transfos, const std::optional<int>& num) {
     TraceurIFS* t = traceurEdition();
     if (t == nullptr) return;
-    const bool courante = indiceEntree(t->fractales, id_) == t->fractales.numFractale;
+    const bool courante = t->fractales.indiceDe(id_) == t->fractales.numFractale;
     // The edited map follows its move before the handles are placed.
     if (courante && num && t->modeEdition) t->numTransfo = *num;
     const int nbAvant = courante ? t->ifsCourant().nb : 0;
@@ -199,11 +194,11 @@ void EtapeCreation::undo() {
     TraceurIFS* t = traceurEdition();
     if (t == nullptr) return;
     FractalesCollection& f = t->fractales;
-    const int i = indiceEntree(f, id_);
+    const int i = f.indiceDe(id_);
     if (i < 0 || f.nbFractales <= 1) return;
     // It goes as it is now, so that redo brings back what was there.
     retiree_ = f.retirer(i);
-    const int precedent = indiceEntree(f, idPrecedent_);
+    const int precedent = f.indiceDe(idPrecedent_);
     t->choisirFractale(precedent >= 0 ? precedent : std::min(i, f.nbFractales - 1));
     rafraichirPanneau(true);
 }
@@ -218,7 +213,7 @@ EtapeRenommage::EtapeRenommage(std::uint64_t id, std::string avant, std::string 
 void EtapeRenommage::nommer(const std::string& nom) {
     TraceurIFS* t = traceurEdition();
     if (t == nullptr) return;
-    const int i = indiceEntree(t->fractales, id_);
+    const int i = t->fractales.indiceDe(id_);
     if (i < 0) return;
     t->fractales.noms[static_cast<std::size_t>(i)] = nom;
     rafraichirPanneau(false);
@@ -235,7 +230,7 @@ void EtapeRetrait::redo() {
     TraceurIFS* t = traceurEdition();
     if (t == nullptr) return;
     FractalesCollection& f = t->fractales;
-    const int i = indiceEntree(f, id_);
+    const int i = f.indiceDe(id_);
     if (i < 0 || f.nbFractales <= 1) return;
     position_ = i;
     etaitCourante_ = i == f.numFractale;

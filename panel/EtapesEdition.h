@@ -152,9 +152,6 @@ private:
     std::optional<FractalesCollection::Entree> retiree_;
 };
 
-// Index of the entry with identifier id, or -1.
-int indiceEntree(const FractalesCollection& f, std::uint64_t id);
-
 // The panel shows what is current again (name, map-number range) and the
 // points button reads "Stopper les points" when the fractal changed.
 void rafraichirPanneau(bool fractaleChangee);

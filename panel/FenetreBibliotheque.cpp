@@ -266,7 +266,7 @@ void FenetreBibliotheque::dupliquer() {
     const FractalesCollection& f = t->fractales;
     const auto k = static_cast<std::size_t>(s.front());
     historique_.creer(new EtapeCreation(f.ifs[k]->transfos, nomDeCopie(f, f.noms[k]), f.fenetres[k],
-                                        f.identifiants[static_cast<std::size_t>(f.numFractale)],
+                                        f.identifiantCourant(),
                                         s.front() + 1));
 }
 

@@ -32,7 +32,7 @@ QString lecture(double v) { return QString::number(v, 'g', 6); }
 // The current entry's identifier, or 0 without an engine.
 std::uint64_t idCourant(const TraceurIFS& t) {
     const FractalesCollection& f = t.fractales;
-    return f.identifiants[static_cast<std::size_t>(f.numFractale)];
+    return f.identifiantCourant();
 }
 
 // The cells hold each number's exact text (what the editor shows and what
@@ -374,7 +374,7 @@ void FenetreTransformations::ajouter() {
     // Shrunk about the image of the window's middle, near the attractor.
     const TraceurIFS* t = traceurEdition();
     if (t == nullptr) return;
-    const Fenetre& w = t->fractales.fenetres[static_cast<std::size_t>(t->fractales.numFractale)];
+    const Fenetre& w = t->fractales.fenetreCourante();
     const PointPlan centre(0.5 * w.xmin + 0.5 * w.xmax, 0.5 * w.ymin + 0.5 * w.ymax);
     historique_.pousser(new EtapeAjout(idAffiche_, actuelles(), i, centre, numTransfo()));
     rafraichir();

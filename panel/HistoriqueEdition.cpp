@@ -31,7 +31,7 @@ QUndoStack* HistoriqueEdition::suivre() {
         return nullptr;
     }
     const FractalesCollection& f = t->fractales;
-    const std::uint64_t id = f.identifiants[static_cast<std::size_t>(f.numFractale)];
+    const std::uint64_t id = f.identifiantCourant();
     if (aRetablir_.pile != nullptr && id != aRetablir_.affichee && id != aRetablir_.entree)
         lacherPileARetablir();  // the user went elsewhere: that entry is gone for good
     // Stacks of entries no longer in the library (replaced by a file, or
@@ -79,7 +79,7 @@ void HistoriqueEdition::retirer(const std::vector<std::pair<std::uint64_t, std::
     const FractalesCollection& f = t->fractales;
     std::unordered_set<std::uint64_t> partants;
     for (const auto& e : entrees)
-        if (indiceEntree(f, e.first) >= 0) partants.insert(e.first);
+        if (f.indiceDe(e.first) >= 0) partants.insert(e.first);
     if (partants.empty()) return;
     if (static_cast<int>(partants.size()) >= f.nbFractales) {
         signaler("La bibliothèque garde au moins une fractale : la dernière n'est pas supprimée.",
@@ -114,7 +114,7 @@ void HistoriqueEdition::debutGlisser(const QString& texte) {
     if (t == nullptr) return;
     const FractalesCollection& f = t->fractales;
     glisser_ = true;
-    idGlisser_ = f.identifiants[static_cast<std::size_t>(f.numFractale)];
+    idGlisser_ = f.identifiantCourant();
     numGlisser_ = t->numTransfo;
     texteGlisser_ = texte;
     avantGlisser_ = t->ifsCourant().transfos;
@@ -125,7 +125,7 @@ void HistoriqueEdition::finGlisser() {
     glisser_ = false;
     TraceurIFS* t = traceurEdition();
     if (t == nullptr) return;
-    const int i = indiceEntree(t->fractales, idGlisser_);
+    const int i = t->fractales.indiceDe(idGlisser_);
     if (i < 0) return;
     std::vector<Transfo> apres = t->fractales.ifs[static_cast<std::size_t>(i)]->transfos;
     // Bit for bit: a drag that refitted nothing (a flat reference box, an
@@ -175,7 +175,7 @@ void HistoriqueEdition::annuler() {
     TraceurIFS* t = traceurEdition();
     if (t != nullptr && t->fractales.nbFractales > 0) {
         const FractalesCollection& f = t->fractales;
-        const std::uint64_t courant = f.identifiants[static_cast<std::size_t>(f.numFractale)];
+        const std::uint64_t courant = f.identifiantCourant();
         for (const auto& [id, q] : piles_)
             if (q == p && id != courant) garderPourRetablir(p, id, courant);
     }

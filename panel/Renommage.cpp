@@ -40,7 +40,7 @@ bool renommerFractale(HistoriqueEdition& historique, std::uint64_t id, const QSt
     TraceurIFS* t = traceurEdition();
     if (t == nullptr) return false;
     const FractalesCollection& f = t->fractales;
-    const int i = indiceEntree(f, id);
+    const int i = f.indiceDe(id);
     if (i < 0) return false;
     const std::string nouveau = nomNettoye(nom.toStdString());
     const std::string& ancien = f.noms[static_cast<std::size_t>(i)];
@@ -58,7 +58,7 @@ void renommerCourante(HistoriqueEdition& historique) {
     TraceurIFS* t = traceurEdition();
     if (t == nullptr || t->fractales.nbFractales <= 0) return;
     const FractalesCollection& f = t->fractales;
-    const std::uint64_t id = f.identifiants[static_cast<std::size_t>(f.numFractale)];
+    const std::uint64_t id = f.identifiantCourant();
     const QString actuel = QString::fromStdString(f.nomCourant());
     const std::optional<QString> nom = demanderNom(actuel);
     if (nom) renommerFractale(historique, id, *nom);

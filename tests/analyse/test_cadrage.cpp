@@ -91,6 +91,8 @@ TEST(Cadrage, CadrerSiBesoin) {
     ASSERT_EQ(m.messages.size(), 1u);
     EXPECT_NE(m.messages[0].texte.find("« fuite » : ses transformations ne se contractent pas"),
               std::string::npos);
+    const std::string fin = "fenêtre par défaut (-10, 10, -2, 13)";
+    EXPECT_EQ(m.messages[0].texte.substr(m.messages[0].texte.size() - fin.size()), fin);
     cadrerSiBesoin(c, 15);  // said once
     EXPECT_EQ(m.messages.size(), 1u);
 }
