@@ -1,7 +1,8 @@
 #include "analyse/EditionIFS.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "model/Texte.h"
 
 Transfo copieReduite(const Transfo& t, const PointPlan& centre, double facteur) {
     const PointPlan c = t.image(centre);
@@ -37,21 +38,11 @@ std::vector<Transfo> poidsNormalises(const std::vector<Transfo>& transfos) {
 }
 
 bool lireNombre(const std::string& texte, double& v) {
-    std::size_t debut = texte.find_first_not_of(" \t");
-    std::size_t fin = texte.find_last_not_of(" \t");
-    if (debut == std::string::npos) return false;
-    std::string s = texte.substr(debut, fin - debut + 1);
+    std::string s(sansBlancs(texte));
     // A French keyboard's decimal separator.
     if (s.find('.') == std::string::npos) {
         const std::size_t virgule = s.find(',');
         if (virgule != std::string::npos) s[virgule] = '.';
     }
-    // from_chars takes no leading '+'.
-    const char* d = s.data();
-    if (*d == '+' && s.size() > 1 && d[1] != '-') ++d;
-    double x = 0.0;
-    const auto res = std::from_chars(d, s.data() + s.size(), x);
-    if (res.ec != std::errc() || res.ptr != s.data() + s.size() || !std::isfinite(x)) return false;
-    v = x;
-    return true;
+    return lireReel(s, v) == LectureNombre::Lu;
 }

@@ -3,16 +3,9 @@
 #include <cstdint>
 
 #include "fichiers/FormatIFS.h"
+#include "model/Texte.h"
 
 namespace {
-
-bool estBlanc(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
-
-std::size_t lettres(std::string_view s) {
-    std::size_t n = 0;
-    for (char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return n;
-}
 
 // The unaccented lower-case ASCII form of the code point u in U+00C0 ..
 // U+017F, or empty when it has none.
@@ -36,15 +29,11 @@ std::string_view sansAccent(std::uint32_t u) {
 
 }  // namespace
 
-std::string nomNettoye(std::string_view nom) {
-    while (!nom.empty() && estBlanc(nom.front())) nom.remove_prefix(1);
-    while (!nom.empty() && estBlanc(nom.back())) nom.remove_suffix(1);
-    return std::string(nom);
-}
+std::string nomNettoye(std::string_view nom) { return std::string(sansBlancs(nom)); }
 
 std::string refusNom(const FractalesCollection& c, int i, std::string_view nom) {
     if (nom.empty()) return "Un nom ne peut pas être vide.";
-    if (lettres(nom) > LETTRES_NOM_MAX)
+    if (lettresUtf8(nom) > LETTRES_NOM_MAX)
         return "Un nom a au plus " + std::to_string(LETTRES_NOM_MAX) + " lettres.";
     for (char ch : nom) {
         const auto u = static_cast<unsigned char>(ch);
@@ -61,13 +50,9 @@ std::string refusNom(const FractalesCollection& c, int i, std::string_view nom) 
 std::string nomDeCopie(const FractalesCollection& c, std::string_view nom) {
     for (int k = 1;; ++k) {
         const std::string suffixe = k == 1 ? " copie" : " copie " + std::to_string(k);
-        std::string base(nom);
-        // Cut whole letters until the suffix fits.
-        while (!base.empty() && lettres(base) + suffixe.size() > LETTRES_NOM_MAX) {
-            while (!base.empty() && (static_cast<unsigned char>(base.back()) & 0xC0) == 0x80) base.pop_back();
-            if (!base.empty()) base.pop_back();
-        }
-        const std::string r = nomNettoye(base) + suffixe;
+        // Whole letters, as many as leave room for the suffix.
+        const std::size_t place = suffixe.size() < LETTRES_NOM_MAX ? LETTRES_NOM_MAX - suffixe.size() : 0;
+        const std::string r = nomNettoye(premieresLettresUtf8(nom, place)) + suffixe;
         if (c.chercher(r) < 0) return r;
     }
 }

@@ -5,11 +5,10 @@
 
 #include "fichiers/FormatIFS.h"
 #include "model/FractalesCollection.h"
+#include "model/Texte.h"
 #include "model/TexteExact.h"
 
 namespace {
-
-bool estBlanc(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
 
 // A name as the reader takes it back: blanks and punctuation as they are,
 // but '{', ';' and control bytes (line breaks, Ctrl+Z) become '_', as
@@ -18,18 +17,12 @@ bool estBlanc(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' |
 // and an empty name becomes "sans-nom".
 std::string nomEcrit(const std::string& nom) {
     std::string r;
-    std::size_t lettres = 0;
-    for (char c : nom) {
-        const bool suite = (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-        if (!suite && ++lettres > LETTRES_NOM_MAX) break;
+    for (char c : premieresLettresUtf8(nom, LETTRES_NOM_MAX)) {
         const bool interdit =
             (static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == '{' || c == ';';
         r += interdit ? '_' : c;
     }
-    std::size_t debut = 0, fin = r.size();
-    while (debut < fin && estBlanc(r[debut])) ++debut;
-    while (fin > debut && estBlanc(r[fin - 1])) --fin;
-    r = r.substr(debut, fin - debut);
+    r = std::string(sansBlancs(r));
     if (r.empty()) return "sans-nom";
     // Before a name the reader skips commas, and a '}' would close nothing.
     if (r.front() == ',' || r.front() == '}') r.front() = '_';

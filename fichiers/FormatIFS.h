@@ -5,11 +5,10 @@
 
 // What the reader and the writer of IFS text agree on.
 
-// Seven numbers per planar map: a b c d e f p; six in files with no weights.
-constexpr std::size_t NOMBRES_PAR_TRANSFO = 7;
-// Thirteen per map of space (a 3x3 matrix by rows, a translation, p); twelve
-// with no weight.
-constexpr std::size_t NOMBRES_PAR_TRANSFO_3D = 13;
+// A map is its coefficients in their order, NB_COEFFICIENTS for the plane
+// (model/Transfo.h: a b c d e f p), NB_COEFFICIENTS_3D for space
+// (model/Transfo3D.h: a 3x3 matrix by rows, a translation, p); one fewer,
+// the weight, in files with no weights.
 // A name is all a header line holds before '{', blanks trimmed at both ends:
 // 1 to 40 letters, with no '{', ';' or line break. A last "(3D)" or "(2D)"
 // is the entry's kind, not part of its name.

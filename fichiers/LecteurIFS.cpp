@@ -4,14 +4,13 @@
 // the reading loop.
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
-#include <system_error>
 
 #include "fichiers/FormatIFS.h"
+#include "model/Texte.h"
 #include "model/TexteExact.h"
 
 namespace {
@@ -20,41 +19,11 @@ namespace {
 
 // What the user sees of a token: at most 20 bytes, never a cut UTF-8 letter.
 std::string extrait(std::string_view s) {
-    if (s.size() <= 20) return std::string(s);
-    std::size_t n = 20;
-    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
-    return std::string(s.substr(0, n)) + "…";
-}
-
-bool estBlanc(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
-
-// Letters of a UTF-8 name (continuation bytes are not counted).
-std::size_t lettres(std::string_view s) {
-    return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
+    const std::string_view debut = debutUtf8(s, 20);
+    return debut.size() == s.size() ? std::string(s) : std::string(debut) + "…";
 }
 
 // --- lines and numbers ------------------------------------------------------------
-
-// A number as the format writes it: an optional sign, digits with an
-// optional point (".5" too), an optional exponent. Finite values only.
-enum class Nombre { Lu, PasUnNombre, HorsLimites };
-
-Nombre lireNombre(std::string_view jeton, double& v) {
-    std::string_view s = jeton;
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    if (s.empty() || s.front() == '+') return Nombre::PasUnNombre;
-    // from_chars would also take "inf" and "nan": published files never
-    // hold them, and the engine cannot draw them.
-    const char c0 = s.front() == '-' && s.size() > 1 ? s[1] : s.front();
-    if (!(c0 == '.' || (c0 >= '0' && c0 <= '9'))) return Nombre::PasUnNombre;
-    const auto r = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
-    if (r.ptr != s.data() + s.size()) return Nombre::PasUnNombre;
-    if (r.ec == std::errc::result_out_of_range) return Nombre::HorsLimites;
-    if (r.ec != std::errc() || !std::isfinite(v)) return Nombre::PasUnNombre;
-    return Nombre::Lu;
-}
 
 // "; quilvane-fenetre: xmin xmax ymin ymax" in the comment part of a line.
 bool lireFenetre(std::string_view commentaire, Fenetre& f, bool& illisible) {
@@ -68,7 +37,7 @@ bool lireFenetre(std::string_view commentaire, Fenetre& f, bool& illisible) {
         while (!s.empty() && estBlanc(s.front())) s.remove_prefix(1);
         std::size_t k = 0;
         while (k < s.size() && !estBlanc(s[k])) ++k;
-        if (k == 0 || lireNombre(s.substr(0, k), v[n]) != Nombre::Lu) break;
+        if (k == 0 || lireReel(s.substr(0, k), v[n]) != LectureNombre::Lu) break;
         s.remove_prefix(k);
         ++n;
     }
@@ -245,7 +214,7 @@ private:
         if (k == std::string_view::npos) return;
         const std::string_view suite = texte_.substr(k);
         const bool remplissage = std::all_of(suite.begin(), suite.end(), [](char c) {
-            return c == '\x1A' || c == '\0' || c == '\n' || estBlanc(c);
+            return c == '\x1A' || c == '\0' || estBlanc(c);
         });
         texte_ = texte_.substr(0, k);
         if (!remplissage)
@@ -299,7 +268,7 @@ private:
             double v = 0;
             const bool enTete = (k < l.size() && l[k] == '{') ||
                                 (l.find('{') != std::string_view::npos &&
-                                 lireNombre(l.substr(0, std::max<std::size_t>(k, 1)), v) != Nombre::Lu);
+                                 lireReel(l.substr(0, std::max<std::size_t>(k, 1)), v) != LectureNombre::Lu);
             if (enTete) {
                 // The next entry's header: this one lost its closing brace.
                 enCours_->changements.push_back("« } » manquant avant la ligne " +
@@ -317,26 +286,20 @@ private:
         EntreeEnCours& e = *enCours_;
         if (!e.erreur.empty()) return;
         double v = 0;
-        switch (lireNombre(jeton, v)) {
-        case Nombre::Lu:
+        switch (lireReel(jeton, v)) {
+        case LectureNombre::Lu:
             e.nombres.push_back(v);
             e.lignesNombres.push_back(ligne_);
             return;
-        case Nombre::HorsLimites:
+        case LectureNombre::HorsLimites:
             e.erreur = ou(ligne_) + ", entrée « " + e.entree.nom + " » : « " + extrait(jeton) +
                        " » est hors des limites des nombres";
             return;
-        case Nombre::PasUnNombre:
+        case LectureNombre::PasUnNombre:
             e.erreur = ou(ligne_) + ", entrée « " + e.entree.nom + " » : « " + extrait(jeton) +
                        " » n'est pas un nombre";
             return;
         }
-    }
-
-    static std::string_view sansBlancs(std::string_view s) {
-        while (!s.empty() && estBlanc(s.front())) s.remove_prefix(1);
-        while (!s.empty() && estBlanc(s.back())) s.remove_suffix(1);
-        return s;
     }
 
     // Reads "NAME [(3D)] {" from l and opens the entry; false when l is no
@@ -374,14 +337,8 @@ private:
         if (n.empty()) {
             n = "sans-nom-" + std::to_string(ligne_);
             e.changements.push_back("entrée sans nom, appelée « " + n + " »");
-        } else if (lettres(n) > LETTRES_NOM_MAX) {
-            std::size_t octets = 0;
-            for (std::size_t vues = 0; octets < n.size(); ++octets)
-                if ((static_cast<unsigned char>(n[octets]) & 0xC0) != 0x80 &&
-                    ++vues > LETTRES_NOM_MAX)
-                    break;
-            n.resize(octets);
-            n = std::string(sansBlancs(n));
+        } else if (lettresUtf8(n) > LETTRES_NOM_MAX) {
+            n = std::string(sansBlancs(premieresLettresUtf8(n, LETTRES_NOM_MAX)));
             e.changements.push_back("nom de plus de " + std::to_string(LETTRES_NOM_MAX) +
                                     " lettres, raccourci en « " + n + " »");
         }
@@ -398,7 +355,7 @@ private:
     // decide; numbers laid out otherwise must fill whole maps of one kind.
     // 0 with the reason when the numbers fit neither.
     std::size_t nombresParTransfo(const EntreeEnCours& e, std::string& raison) const {
-        const std::size_t plein = e.en3D ? NOMBRES_PAR_TRANSFO_3D : NOMBRES_PAR_TRANSFO;
+        const auto plein = static_cast<std::size_t>(e.en3D ? NB_COEFFICIENTS_3D : NB_COEFFICIENTS);
         const std::size_t sansPoids = plein - 1;
         const std::size_t n = e.nombres.size();
         std::vector<std::pair<int, std::size_t>> rangees;  // line, numbers
@@ -454,8 +411,8 @@ private:
             return ignorer(ou(e.entree.ligne) + qui + std::to_string(n / parTransfo) +
                            " transformations, " + std::to_string(TRANSFOS_MAX) + " au plus");
 
-        const bool sansPoids = parTransfo == NOMBRES_PAR_TRANSFO - 1 ||
-                               parTransfo == NOMBRES_PAR_TRANSFO_3D - 1;
+        const bool sansPoids = parTransfo + 1 == static_cast<std::size_t>(NB_COEFFICIENTS) ||
+                               parTransfo + 1 == static_cast<std::size_t>(NB_COEFFICIENTS_3D);
         std::vector<double*> poids;
         std::vector<double> dets;
         if (e.en3D) {
@@ -496,13 +453,9 @@ private:
             for (;; ++k) {
                 std::string suffixe(1, '-');
                 suffixe += std::to_string(k);  // not "-" + …: a false -Wrestrict in GCC 12
-                std::string b = base;
-                while (!b.empty() && lettres(b) + suffixe.size() > LETTRES_NOM_MAX) {
-                    while (!b.empty() && (static_cast<unsigned char>(b.back()) & 0xC0) == 0x80)
-                        b.pop_back();
-                    if (!b.empty()) b.pop_back();  // the letter's first byte
-                }
-                nouveau = b + suffixe;
+                const std::size_t place =
+                    suffixe.size() < LETTRES_NOM_MAX ? LETTRES_NOM_MAX - suffixe.size() : 0;
+                nouveau = std::string(premieresLettresUtf8(base, place)) + suffixe;
                 if (!nomsVus_.count(cleDeNom(nouveau))) break;
             }
             ++k;

@@ -142,8 +142,8 @@ constexpr double tableYrl[] = {
 
 template <std::size_t N>
 constexpr int nbTransfos(const double (&)[N]) {
-    static_assert(N % 7 == 0, "seven values per map");
-    return static_cast<int>(N / 7);
+    static_assert(N % NB_COEFFICIENTS == 0, "seven values per map");
+    return static_cast<int>(N / NB_COEFFICIENTS);
 }
 
 }  // namespace

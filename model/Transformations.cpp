@@ -8,7 +8,7 @@
 Transformations::Transformations(const double* table, int n) : nb(n > 0 ? n : 0) {
     transfos.reserve(static_cast<std::size_t>(nb));
     for (int i = 0; i < nb; ++i) {
-        const double* t = table + 7 * i;
+        const double* t = table + NB_COEFFICIENTS * i;
         transfos.push_back(Transfo{t[0], t[1], t[2], t[3], t[4], t[5], t[6]});
     }
 }

@@ -64,7 +64,8 @@ FenetreTransformations::FenetreTransformations(HistoriqueEdition& historique, QW
     setObjectName(QStringLiteral("fenetreTransformations"));
     setWindowTitle(QStringLiteral("Transformations"));
 
-    table = new TableTransfos(0, COLONNES_COEFFICIENTS + 2, this);
+    // a .. p, then the factor and the determinant
+    table = new TableTransfos(0, NB_COEFFICIENTS + 2, this);
     table->setObjectName(QStringLiteral("tableTransformations"));
     QStringList titres;
     for (const char* n : NOMS_COEFFICIENTS) titres << QString::fromLatin1(n);
@@ -207,14 +208,14 @@ void FenetreTransformations::remplir(const std::vector<Transfo>& transfos) {
     for (int i = 0; i < n; ++i) {
         Transfo m = transfos[static_cast<std::size_t>(i)];
         table->setVerticalHeaderItem(i, new QTableWidgetItem(QString::number(i)));
-        for (int c = 0; c < COLONNES_COEFFICIENTS + 2; ++c) {
+        for (int c = 0; c < NB_COEFFICIENTS + 2; ++c) {
             QTableWidgetItem* item = table->item(i, c);
             if (item == nullptr) {
                 item = new QTableWidgetItem;
-                if (c >= COLONNES_COEFFICIENTS) item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+                if (c >= NB_COEFFICIENTS) item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
                 table->setItem(i, c, item);
             }
-            if (c < COLONNES_COEFFICIENTS) {
+            if (c < NB_COEFFICIENTS) {
                 const QString exact = nombre(coefficient(m, c));
                 item->setText(exact);
                 item->setToolTip(exact);
@@ -251,11 +252,11 @@ void FenetreTransformations::montrerAnalyse() {
     const auto& dets = analyse_.determinants();
     for (int i = 0; i < table->rowCount() && i < static_cast<int>(facteurs.size()); ++i) {
         const auto k = static_cast<std::size_t>(i);
-        if (QTableWidgetItem* f = table->item(i, COLONNES_COEFFICIENTS)) {
+        if (QTableWidgetItem* f = table->item(i, NB_COEFFICIENTS)) {
             f->setText(lecture(facteurs[k]));
             f->setForeground(facteurs[k] < 1.0 ? QBrush() : QBrush(ROUGE));
         }
-        if (QTableWidgetItem* d = table->item(i, COLONNES_COEFFICIENTS + 1)) d->setText(lecture(dets[k]));
+        if (QTableWidgetItem* d = table->item(i, NB_COEFFICIENTS + 1)) d->setText(lecture(dets[k]));
     }
     etiquetteFacteur->setText(QStringLiteral("Facteur de contraction maximal s = %1").arg(lecture(analyse_.facteurMax())));
     etiquetteAvertissement->setVisible(!analyse_.contracte());
@@ -318,7 +319,7 @@ int FenetreTransformations::ligneSelectionnee() const {
 
 void FenetreTransformations::saisie(QTableWidgetItem* item) {
     const int ligne = item->row(), colonne = item->column();
-    if (colonne >= COLONNES_COEFFICIENTS || ligne >= static_cast<int>(transfosAffichees_.size())) return;
+    if (colonne >= NB_COEFFICIENTS || ligne >= static_cast<int>(transfosAffichees_.size())) return;
     TraceurIFS* t = traceurEdition();
     // Typed into rows of a fractal that is no longer current: dropped.
     if (t == nullptr || idCourant(*t) != idAffiche_) {

@@ -35,7 +35,6 @@ public:
     static constexpr int PERIODE_MS = 100;
     // What box counting may spend per refresh.
     static constexpr std::chrono::microseconds BUDGET_DIMENSION{2000};
-    static constexpr int COLONNES_COEFFICIENTS = NB_COEFFICIENTS;  // a .. p; then factor, determinant
 
     explicit FenetreTransformations(HistoriqueEdition& historique, QWidget* parent = nullptr);
 
