@@ -102,7 +102,7 @@ LigneCommande lireLigneCommande(int argc, char** argv) {
         return r;
     }
     if (analyseur.isSet(version)) {
-        ecrireTerminal(stdout, QStringLiteral("quilvane 1.0\n"));
+        ecrireTerminal(stdout, QStringLiteral("quilvane " QUILVANE_VERSION "\n"));
         r.continuer = false;
         return r;
     }

@@ -142,6 +142,9 @@ private:
     void reconstruireSurface();
     // The view's changes share their ending.
     void apresChangementVue(Vue::Resultat r, const QString& limite);
+    // A zoom of crans notches (> 0: closer), each cran(factor), notch by
+    // notch so that a fast turn goes as far as the limit allows.
+    void zoomerParCrans(int crans, const std::function<Vue::Resultat(double)>& cran);
     // Design mode's gestures; true when the press started one.
     bool presserConception(Qt::KeyboardModifiers etat, int X, int Y);
     void glisserConception(Qt::KeyboardModifiers etat, int X, int Y);

@@ -51,16 +51,12 @@ bool TForm1::FormKeyDown(int touche, Qt::KeyboardModifiers etat) {
     }
 }
 
-void TForm1::zoomerAutour(int X, int Y, int crans) {
-    if (!traceur) return;
-    TraceurIFS& t = *traceur;
-    const Fenetre& f = t.fractales.fenetreCourante();
-    // Notch by notch, so that a fast turn goes as far as the limit allows.
+void TForm1::zoomerParCrans(int crans, const std::function<Vue::Resultat(double)>& cran) {
     const double facteur = crans > 0 ? Vue::FACTEUR_CRAN : 1 / Vue::FACTEUR_CRAN;
     Vue::Resultat r = Vue::Resultat::Fait;
     bool change = false;
     for (int n = crans > 0 ? crans : -crans; n > 0 && r == Vue::Resultat::Fait; --n) {
-        r = Vue::zoomerAutour(t.zoom, f, X, Y, facteur);
+        r = cran(facteur);
         change |= r == Vue::Resultat::Fait;
     }
     if (change) apresChangementVue(Vue::Resultat::Fait, {});
@@ -69,11 +65,20 @@ void TForm1::zoomerAutour(int X, int Y, int crans) {
                                     : QStringLiteral("Zoom arrière maximal atteint"));
 }
 
+void TForm1::zoomerAutour(int X, int Y, int crans) {
+    if (!traceur) return;
+    TraceurIFS& t = *traceur;
+    zoomerParCrans(crans, [&](double facteur) {
+        return Vue::zoomerAutour(t.zoom, t.fractales.fenetreCourante(), X, Y, facteur);
+    });
+}
+
 void TForm1::zoomerAuCentre(int crans) {
     if (!traceur) return;
-    const double x = traceur->zoom.xminEcran + traceur->zoom.largeurEcran / 2;
-    const double y = traceur->zoom.yminEcran + traceur->zoom.hauteurEcran / 2;
-    zoomerAutour(static_cast<int>(x), static_cast<int>(y), crans);
+    TraceurIFS& t = *traceur;
+    zoomerParCrans(crans, [&](double facteur) {
+        return Vue::zoomerAuCentre(t.zoom, t.fractales.fenetreCourante(), facteur);
+    });
 }
 
 void TForm1::deplacerVue(double dx, double dy) {

@@ -31,28 +31,56 @@ public:
     TraceurIFS& operator=(const TraceurIFS&) = delete;
 
     // --- state ---------------------------------------------------------
+    // Requests (aTracer..., aEffacer) are one-shot: etape clears each just
+    // before its drawing. States (pointsActifs, modeDefinition, modeEdition)
+    // only commands change.
+
+    // The library; its current entry (numFractale) is the one drawn.
     FractalesCollection fractales;
+    // The view: world rectangle over the surface's screen rectangle.
     Zoom zoom;
+    // The chaos game's point, world coordinates.
     PointPlan point;
+    // Request: clear the surface at the start of the next step.
     bool aEffacer = false;
+    // State: the chaos game runs at each step.
     bool pointsActifs = false;
+    // The level-0 contour polygon the tracings carry.
     Contours0 contour;
+    // State: mouse clicks add contour vertices.
     bool modeDefinition = false;
+    // Request: the contour polygon in red, with its vertex markers.
     bool aTracerContour0 = false;
+    // Request: contours by recursive images, precision levels deep.
     bool aTracerContours = false;
+    // Depth of that tracing; set together with its request.
     std::int32_t precision = 0;
+    // Request: contours by parallelograms, down to tailleMin.
     bool aTracerContours2 = false;
+    // Smallest size of that tracing (single precision, as compared); set
+    // together with its request.
     float tailleMin = 0.0f;
+    // State: the transform editor is on for map numTransfo.
     bool modeEdition = false;
+    // Request: the editor's three handles.
     bool aTracerPoignees = false;
+    // Index of the vertex or handle being dragged; -1 for none.
     std::int32_t sommetSaisi = -1;
+    // The window as the reference rectangle of the parallelogram tracing.
     RectVersParallelogramme rvpReference;
+    // The contour stored relative to the window, carried into each leaf.
     RectVersParallelogramme rvpContour;
-    std::vector<Parallelogramme> imagesParallelogramme;  // only while tracing
+    // The maps' images of the window; only while a parallelogram tracing runs.
+    std::vector<Parallelogramme> imagesParallelogramme;
+    // Maps of the last parallelogram tracing (entries of imagesParallelogramme).
     std::int32_t nbImages = 0;
-    std::vector<PointPlan> contourImage;  // only while tracing
+    // A leaf's contour; only while a parallelogram tracing runs.
+    std::vector<PointPlan> contourImage;
+    // The transform editor's reference box: the contour's bounding box.
     Parallelogramme parallelogrammeReference;
+    // The editor's three handles: the reference box under map numTransfo.
     Parallelogramme poignees;
+    // Index of the map being edited.
     std::int32_t numTransfo = 0;
 
     // Progress and cancel of long tracings; null runs them without either.

@@ -61,8 +61,10 @@ Resultat zoomerAutour(Zoom& vue, const Fenetre& origine, double sx, double sy, d
 }
 
 Resultat zoomerAuCentre(Zoom& vue, const Fenetre& origine, double facteur) {
-    return zoomerAutour(vue, origine, vue.xminEcran + vue.largeurEcran / 2,
-                        vue.yminEcran + vue.hauteurEcran / 2, facteur);
+    // The whole pixel, as a pointer gives it: what the menu has always
+    // zoomed about, so a window of odd size keeps its pictures.
+    return zoomerAutour(vue, origine, std::trunc(vue.xminEcran + vue.largeurEcran / 2),
+                        std::trunc(vue.yminEcran + vue.hauteurEcran / 2), facteur);
 }
 
 Resultat deplacer(Zoom& vue, const Fenetre& origine, double dx, double dy) {

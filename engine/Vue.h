@@ -36,7 +36,8 @@ inline constexpr double PART_DEPLACEMENT = 0.1;
 // world point stays under it.
 Resultat zoomerAutour(Zoom& vue, const Fenetre& origine, double sx, double sy, double facteur);
 
-// Zooms about the centre of the screen.
+// Zooms about the pixel at the centre of the screen (its coordinates
+// truncated, half a pixel off the centre for an odd size).
 Resultat zoomerAuCentre(Zoom& vue, const Fenetre& origine, double facteur);
 
 // Moves the view by parts of its size, in screen directions: dx > 0 shows

@@ -12,9 +12,6 @@
 #include "panel/TfrmQuilvane.h"
 #include "platform/Bouton.h"
 
-namespace {
-}
-
 TraceurIFS* traceurEdition() { return Form1 != nullptr ? Form1->traceur.get() : nullptr; }
 
 void rafraichirPanneau(bool fractaleChangee) {

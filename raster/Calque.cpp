@@ -2,11 +2,7 @@
 
 #include <bit>
 
-Calque::Calque(const Ecran& ecran)
-    : largeur(ecran.largeur > 0 && ecran.hauteur > 0 ? ecran.largeur : 0),
-      hauteur(ecran.largeur > 0 && ecran.hauteur > 0 ? ecran.hauteur : 0),
-      motsParLigne_((static_cast<std::size_t>(largeur) + 63) / 64),
-      mots_(motsParLigne_ * static_cast<std::size_t>(hauteur), 0) {}
+Calque::Calque(const Ecran& ecran) : Calque(ecran, Reservee{}) { preparer(); }
 
 Calque::Calque(const Ecran& ecran, Reservee)
     : largeur(ecran.largeur > 0 && ecran.hauteur > 0 ? ecran.largeur : 0),

@@ -1,7 +1,6 @@
 #include "vignettes/AtelierVignettes.h"
 
 #include <algorithm>
-#include <cstring>
 #include <new>
 
 #ifdef __linux__

@@ -86,6 +86,18 @@ TEST_F(VueUtilisateur, ZoomerAvantSArreteAvantQueLesPixelsSeConfondent) {
     }
 }
 
+// A maximized window is often of odd height (1061, 749): the menu zooms
+// about the centre's whole pixel, as it always has.
+TEST_F(VueUtilisateur, ZoomerAuCentreGardeLePixelDuCentre) {
+    vue.definirEcran(0, 1920, 0, 1061);
+    Zoom attendu = vue;
+    ASSERT_EQ(Vue::zoomerAutour(attendu, fern, 960, 530, Vue::FACTEUR_CRAN), Resultat::Fait);
+    ASSERT_EQ(Vue::zoomerAuCentre(vue, fern, Vue::FACTEUR_CRAN), Resultat::Fait);
+    EXPECT_EQ(vue.xmin, attendu.xmin);
+    EXPECT_EQ(vue.ymin, attendu.ymin);
+    EXPECT_EQ(vue.largeur, attendu.largeur);
+}
+
 TEST_F(VueUtilisateur, ZoomerArriereEtDeplacerSArretentAUneBorne) {
     int crans = 0;
     while (Vue::zoomerAuCentre(vue, fern, 1 / Vue::FACTEUR_CRAN) == Resultat::Fait) ASSERT_LT(++crans, 100);
