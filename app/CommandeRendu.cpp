@@ -24,6 +24,7 @@
 
 #include "fichiers/LecteurIFS.h"
 #include "model/FractalesCollection.h"
+#include "model/Texte.h"
 #include "model/TexteExact.h"
 #include "platform/Application.h"
 #include "platform/CheminsNatifs.h"
@@ -66,9 +67,7 @@ QString duree(double secondes) {
 std::optional<double> nombre(const QString& texte) {
     const std::string s = texte.trimmed().toStdString();
     double v = 0;
-    const auto [fin, erreur] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (erreur != std::errc() || fin != s.data() + s.size() || s.empty() || !std::isfinite(v))
-        return std::nullopt;
+    if (lireReel(s, v) != LectureNombre::Lu) return std::nullopt;
     return v;
 }
 
@@ -446,9 +445,9 @@ static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler
 
 extern "C" void surInterruption(int) { interrompu.store(true); }
 
-class Progression {
+class BarreProgression {
 public:
-    Progression(bool visible, bool terminal) : visible_(visible), terminal_(terminal) {}
+    BarreProgression(bool visible, bool terminal) : visible_(visible), terminal_(terminal) {}
 
     void afficher(std::uint64_t faits, std::uint64_t total) {
         if (!visible_ || !terminal_) return;
@@ -560,7 +559,7 @@ int executerRendu(int argc, char** argv) {
     std::signal(SIGINT, surInterruption);
     std::signal(SIGTERM, surInterruption);
     const bool terminal = isatty(STDERR_FILENO) != 0;
-    Progression progression(!d.silencieux, terminal);
+    BarreProgression progression(!d.silencieux, terminal);
     SuiviComptage suivi;
     suivi.annuler = &interrompu;
     suivi.progression = [&](std::uint64_t faits, std::uint64_t total) { progression.afficher(faits, total); };
