@@ -30,6 +30,8 @@
 #include "panel/MenuPrincipal.h"
 #include "panel/TfrmQuilvane.h"
 
+#include "Mediane.h"
+
 namespace {
 
 using Horloge = std::chrono::steady_clock;
@@ -56,12 +58,6 @@ double millisecondes(F f) {
     const auto debut = Horloge::now();
     f();
     return std::chrono::duration<double, std::milli>(Horloge::now() - debut).count();
-}
-
-double mediane(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const std::size_t m = v.size() / 2;
-    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
 }
 
 // 10,000 entries as shared files hold them: names from a few words, two to

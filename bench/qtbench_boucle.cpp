@@ -32,6 +32,8 @@
 #include "panel/MenuPrincipal.h"
 #include "panel/TfrmQuilvane.h"
 
+#include "Mediane.h"
+
 namespace {
 
 using Horloge = std::chrono::steady_clock;
@@ -104,12 +106,6 @@ std::pair<double, double> mesurerPaire(double secondes, double tranche, PA avant
         }
     }
     return {nA / tempsA, nB / tempsB};
-}
-
-double mediane(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const std::size_t m = v.size() / 2;
-    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
 }
 
 }  // namespace

@@ -28,6 +28,8 @@
 #include "platform/Application.h"
 #include "platform/RenduPng.h"
 
+#include "Mediane.h"
+
 namespace {
 
 using Horloge = std::chrono::steady_clock;
@@ -35,12 +37,6 @@ using Horloge = std::chrono::steady_clock;
 void attendre(int ms) {
     const auto fin = Horloge::now() + std::chrono::milliseconds(ms);
     while (Horloge::now() < fin) QCoreApplication::processEvents();
-}
-
-double mediane(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const std::size_t m = v.size() / 2;
-    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
 }
 
 }  // namespace
