@@ -2,6 +2,7 @@
 #include <exception>
 
 #include "app/CommandeRendu.h"
+#include "app/ContexteProgramme.h"
 #include "app/LigneCommande.h"
 #include "app/TForm1.h"
 #include "panel/CommandesFichier.h"
@@ -18,7 +19,7 @@ int main(int argc, char** argv) {
         Application::Initialize(argc, argv);
         Application::Title("Quilvane");
         Application::CreateForm(Form1);
-        Application::CreateForm(frmQuilvane);
+        Application::CreateForm(frmQuilvane, contexteProgramme());
         ouvrirAuDemarrage(ligne.fichiers);
         Application::Run();
     } catch (const std::exception& e) {

@@ -22,6 +22,7 @@
 #include <QScrollBar>
 #include <QTableView>
 
+#include "app/ContexteProgramme.h"
 #include "app/TForm1.h"
 #include "document/NomsFractales.h"
 #include "engine/TraceurIFS.h"
@@ -97,7 +98,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
 
     Form1 = new TForm1;
-    frmQuilvane = new TfrmQuilvane;
+    frmQuilvane = new TfrmQuilvane(contexteProgramme());
     Form1->terminer = [](int) {};
     Form1->premierPaint = false;
     Form1->Show();

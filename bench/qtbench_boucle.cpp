@@ -26,6 +26,7 @@
 
 #include <QAction>
 
+#include "app/ContexteProgramme.h"
 #include "app/TForm1.h"
 #include "engine/TraceurIFS.h"
 #include "panel/FenetreTransformations.h"
@@ -120,7 +121,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
 
     Form1 = new TForm1;
-    frmQuilvane = new TfrmQuilvane;
+    frmQuilvane = new TfrmQuilvane(contexteProgramme());
     Form1->terminer = [](int) {};
     Form1->premierPaint = false;  // the loop is driven here, not by a paint
     Form1->Show();

@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QLineEdit>
 
+#include "app/ContexteProgramme.h"
 #include "app/TForm1.h"
 #include "engine/TraceurIFS.h"
 #include "panel/DialogueRendu.h"
@@ -52,7 +53,7 @@ int main(int argc, char** argv) {
     QTemporaryDir dossier;
 
     Form1 = new TForm1;
-    frmQuilvane = new TfrmQuilvane;
+    frmQuilvane = new TfrmQuilvane(contexteProgramme());
     Form1->terminer = [](int) {};
     Form1->premierPaint = false;  // the loop is driven here, not by a paint
     Form1->Show();

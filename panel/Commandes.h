@@ -1,20 +1,28 @@
 #pragma once
 
+class ContextePanneau;
 class FenetreTransformations;
 class MenuPrincipal;
 class QWidget;
 class TfrmQuilvane;
 
 // Each group of menu commands connects its actions to the panel, in its own
-// file: files, pictures, editing, the view.
-void connecterCommandesFichier(TfrmQuilvane& panneau, MenuPrincipal& menu);
-void connecterCommandesImage(TfrmQuilvane& panneau, MenuPrincipal& menu);
-void connecterCommandesEdition(TfrmQuilvane& panneau, MenuPrincipal& menu);
-void connecterCommandesAffichage(TfrmQuilvane& panneau, MenuPrincipal& menu);
+// file: files, pictures, editing, the view. programme is the panel's own
+// context: the drawing window and its engine.
+void connecterCommandesFichier(TfrmQuilvane& panneau, MenuPrincipal& menu,
+                               ContextePanneau& programme);
+void connecterCommandesImage(TfrmQuilvane& panneau, MenuPrincipal& menu,
+                             ContextePanneau& programme);
+void connecterCommandesEdition(TfrmQuilvane& panneau, MenuPrincipal& menu,
+                               ContextePanneau& programme);
+void connecterCommandesAffichage(TfrmQuilvane& panneau, MenuPrincipal& menu,
+                                 ContextePanneau& programme);
 // Design mode: its check item, the selection shared by the drawing window,
 // the Transformations window and the panel's map number, and Suppr.
-void connecterCommandesConception(TfrmQuilvane& panneau, MenuPrincipal& menu);
+void connecterCommandesConception(TfrmQuilvane& panneau, MenuPrincipal& menu,
+                                  ContextePanneau& programme);
 // A new Transformations window: kept above the drawing window, sized to
 // the screen, placed where it hides the least of the picture (beside the
 // panel when there is no picture yet), its row picks selecting the map.
-void preparerFenetreTransformations(FenetreTransformations& fenetre, QWidget& panneau);
+void preparerFenetreTransformations(FenetreTransformations& fenetre, QWidget& panneau,
+                                    ContextePanneau& programme);

@@ -12,8 +12,8 @@
 #include <QPointer>
 #include <QUndoGroup>
 
-#include "app/TForm1.h"
 #include "engine/TraceurIFS.h"
+#include "panel/ContextePanneau.h"
 #include "panel/DocumentCourant.h"
 #include "panel/EtapesEdition.h"
 #include "panel/FenetreBibliotheque.h"
@@ -42,28 +42,30 @@ const Fenetre FENETRE_DEPART{-0.1, 1.1, -0.1, 1.1};
 
 // The drawing window's grab hooks lead to the history; kept with whatever
 // another part installed before. Done again for a new drawing window.
-void brancherSouris(HistoriqueEdition* historique) {
-    if (Form1 == nullptr || historique->fenetreBranchee == Form1) return;
-    historique->fenetreBranchee = Form1;
+void brancherSouris(HistoriqueEdition* historique, const ContextePanneau& programme) {
+    QWidget* fenetre = programme.fenetre();
+    if (fenetre == nullptr || historique->fenetreBranchee == fenetre) return;
+    historique->fenetreBranchee = fenetre;
     QPointer<HistoriqueEdition> h(historique);
-    auto debut = Form1->surDebutSaisie;
-    Form1->surDebutSaisie = [debut, h] {
+    const CrochetsFenetre c = programme.crochets();
+    auto debut = *c.surDebutSaisie;
+    *c.surDebutSaisie = [debut, h] {
         if (debut) debut();
         if (h) {
             h->glisserCommenceDocument = false;  // the panel's own handle: no document by itself
             h->debutGlisser();
         }
     };
-    auto geste = Form1->surDebutGeste;
-    Form1->surDebutGeste = [geste, h](const QString& texte) {
+    auto geste = *c.surDebutGeste;
+    *c.surDebutGeste = [geste, h](const QString& texte) {
         if (geste) geste(texte);
         if (h) {
             h->glisserCommenceDocument = true;  // design mode: beyond the panel's own controls
             h->debutGlisser(texte);
         }
     };
-    auto fin = Form1->surFinSaisie;
-    Form1->surFinSaisie = [fin, h] {
+    auto fin = *c.surFinSaisie;
+    *c.surFinSaisie = [fin, h] {
         if (fin) fin();
         if (h) h->finGlisser();
     };
@@ -71,7 +73,8 @@ void brancherSouris(HistoriqueEdition* historique) {
 
 }  // namespace
 
-void connecterCommandesEdition(TfrmQuilvane& panneau, MenuPrincipal& menu) {
+void connecterCommandesEdition(TfrmQuilvane& panneau, MenuPrincipal& menu, ContextePanneau& programme) {
+    ContextePanneau* prog = &programme;
     auto* historique = new HistoriqueEdition(&panneau);
 
     // --- the history and its menu actions -------------------------------------
@@ -97,28 +100,29 @@ void connecterCommandesEdition(TfrmQuilvane& panneau, MenuPrincipal& menu) {
 
     // --- the document: titles, and the question before closing loses changes --
     auto* document = new DocumentCourant(panneau, menu, *historique);
-    auto brancherFermeture = [document] {
-        if (Form1 == nullptr) return;
+    auto brancherFermeture = [document, prog] {
+        std::function<bool()>* surFermeture = prog->crochets().surFermeture;
+        if (surFermeture == nullptr) return;
         QPointer<DocumentCourant> d(document);
-        Form1->surFermeture = [d] { return d.isNull() || d->confirmerAbandon(); };
+        *surFermeture = [d] { return d.isNull() || d->confirmerAbandon(); };
     };
 
     // --- the drag's hooks: installed once the drawing window exists ------------
-    brancherSouris(historique);
+    brancherSouris(historique, programme);
     brancherFermeture();
-    panneau.apresMiseAJour = [historique, brancherFermeture] {
-        brancherSouris(historique);
+    panneau.apresMiseAJour = [historique, brancherFermeture, prog] {
+        brancherSouris(historique, *prog);
         brancherFermeture();
         historique->suivre();
     };
 
     // --- the Transformations window --------------------------------------------
     TfrmQuilvane* p = &panneau;
-    QObject::connect(menu.transformations, &QAction::triggered, historique, [p, historique] {
+    QObject::connect(menu.transformations, &QAction::triggered, historique, [p, historique, prog] {
         auto* fenetre = p->findChild<FenetreTransformations*>();
         if (fenetre == nullptr) {
             fenetre = new FenetreTransformations(*historique, p);
-            preparerFenetreTransformations(*fenetre, *p);
+            preparerFenetreTransformations(*fenetre, *p, *prog);
         }
         fenetre->show();
         fenetre->raise();

@@ -20,7 +20,6 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "app/TForm1.h"
 #include "engine/TraceurIFS.h"
 #include "fichiers/ChargementIFS.h"
 #include "fichiers/EcrivainIFS.h"
@@ -29,7 +28,9 @@
 #include "model/Rapport.h"
 #include "model/TexteExact.h"
 #include "panel/Commandes.h"
+#include "panel/ContextePanneau.h"
 #include "panel/DocumentCourant.h"
+#include "panel/EtapesEdition.h"
 #include "panel/MenuPrincipal.h"
 #include "panel/TfrmQuilvane.h"
 #include "platform/Bouton.h"
@@ -80,7 +81,15 @@ std::string u8(const QString& s) { return s.toStdString(); }
 
 // --- opening ---------------------------------------------------------------------------
 
-TraceurIFS* moteur() { return Form1 != nullptr ? Form1->traceur.get() : nullptr; }
+// The panel's context, for the commands called with no panel at hand (the
+// command line, a drop, a recent file); null before the panel exists.
+ContextePanneau* contexte() { return frmQuilvane != nullptr ? &frmQuilvane->contexte() : nullptr; }
+
+TraceurIFS* moteur() { return traceurEdition(); }
+
+void montrerNote(const QString& texte) {
+    if (ContextePanneau* c = contexte()) c->montrerNote(texte);
+}
 
 // The first messages in one report (it scrolls past a screen's height),
 // then how many more: a broken 10,000-entry file stays readable.
@@ -173,7 +182,10 @@ void ouvrirAuDemarrage(const QStringList& chemins) {
         return;
     }
     // The engine appears when the render loop starts, at the first paint.
-    if (Form1 != nullptr) Form1->surMoteurPret = [chemins] { ouvrirFichiers(chemins); };
+    ContextePanneau* c = contexte();
+    if (c == nullptr) return;
+    if (std::function<void()>* pret = c->crochets().surMoteurPret)
+        *pret = [chemins] { ouvrirFichiers(chemins); };
 }
 
 // --- saving --------------------------------------------------------------------------------
@@ -259,8 +271,7 @@ bool enregistrerBibliotheque(const QString& chemin) {
     doc.enregistre(t->fractales, absolu, indices, *texte);
     d->rafraichirTitres();
     DocumentCourant::retenirRecent(chemin);
-    if (Form1 != nullptr)
-        Form1->montrerNote(QStringLiteral("Enregistré : %1 (%2)").arg(nomFichier(chemin), fractales(indices.size())));
+    montrerNote(QStringLiteral("Enregistré : %1 (%2)").arg(nomFichier(chemin), fractales(indices.size())));
     return true;
 }
 
@@ -270,8 +281,7 @@ bool enregistrerEntrees(const QString& chemin, const std::vector<int>& indices) 
     const std::optional<std::string> texte = texteDe(t->fractales, indices, chemin);
     if (!texte || !ecrire(chemin, *texte)) return false;
     DocumentCourant::retenirRecent(chemin);
-    if (Form1 != nullptr)
-        Form1->montrerNote(QStringLiteral("Enregistré : %1 (%2)").arg(nomFichier(chemin), fractales(indices.size())));
+    montrerNote(QStringLiteral("Enregistré : %1 (%2)").arg(nomFichier(chemin), fractales(indices.size())));
     return true;
 }
 
@@ -304,7 +314,8 @@ QStringList fichiersDeposes(const QMimeData* donnees) {
 // would otherwise take a dropped file's name as text).
 class FiltreDepot : public QObject {
 public:
-    using QObject::QObject;
+    FiltreDepot(QWidget* panneau, const ContextePanneau& programme)
+        : QObject(panneau), panneau_(panneau), programme_(programme) {}
 
 protected:
     bool eventFilter(QObject* objet, QEvent* e) override {
@@ -312,7 +323,9 @@ protected:
         if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
             return false;
         auto* w = qobject_cast<QWidget*>(objet);
-        if (w == nullptr || !(w->window() == Form1 || w->window() == frmQuilvane)) return false;
+        if (w == nullptr) return false;
+        const QWidget* fenetre = w->window();
+        if (fenetre != panneau_ && (fenetre == nullptr || fenetre != programme_.fenetre())) return false;
         auto* depot = static_cast<QDropEvent*>(e);
         const QStringList chemins = fichiersDeposes(depot->mimeData());
         if (chemins.isEmpty()) return false;
@@ -328,6 +341,10 @@ protected:
         if (type == QEvent::Drop) QTimer::singleShot(0, qApp, [chemins] { ouvrirFichiers(chemins); });
         return true;
     }
+
+private:
+    const QWidget* panneau_;
+    const ContextePanneau& programme_;
 };
 
 // --- the shortcuts --------------------------------------------------------------------------------
@@ -366,12 +383,12 @@ QString texteRaccourcis(const MenuPrincipal& menu) {
 
 // --- the menu's connections ------------------------------------------------------------------------
 
-void connecterCommandesFichier(TfrmQuilvane& panneau, MenuPrincipal& menu) {
+void connecterCommandesFichier(TfrmQuilvane& panneau, MenuPrincipal& menu, ContextePanneau& programme) {
     panneau.setAcceptDrops(true);
-    if (Form1 != nullptr) Form1->setAcceptDrops(true);
+    if (QWidget* fenetre = programme.fenetre()) fenetre->setAcceptDrops(true);
     // The panel's own: it goes with the panel (and out of the application's
     // filters with it).
-    qApp->installEventFilter(new FiltreDepot(&panneau));
+    qApp->installEventFilter(new FiltreDepot(&panneau, programme));
 
     auto enregistrerSous = [] {
         const TraceurIFS* t = moteur();

@@ -8,7 +8,6 @@
 
 #include <QAction>
 
-#include "app/TForm1.h"
 #include "engine/TraceurIFS.h"
 #include "fichiers/ChargementIFS.h"
 #include "fichiers/EcrivainIFS.h"
@@ -16,22 +15,26 @@
 #include "model/Rapport.h"
 #include "model/TexteExact.h"
 #include "panel/CommandesFichier.h"
+#include "panel/ContextePanneau.h"
 #include "panel/DialogueRendu.h"
 #include "panel/MenuPrincipal.h"
 #include "panel/TfrmQuilvane.h"
 #include "platform/Bitmap.h"
 #include "platform/ImagePng.h"
+#include "raster/Ecran.h"
 
 namespace {
 
 QString nombre(double v) { return QString::fromStdString(texteExact(v)); }
 
-void exporterImage() {
-    if (Form1 == nullptr || !Form1->bitmap || !Form1->traceur) return;
+void exporterImage(const ContextePanneau& programme) {
+    const Bitmap* bitmap = programme.bitmap();
+    const TraceurIFS* moteur = programme.moteur();
+    if (bitmap == nullptr || moteur == nullptr) return;
     // The picture of this instant: the loop waits while the dialog is open,
     // but the copy keeps it whatever happens next.
-    const QImage image = Form1->bitmap->image().copy();
-    const TraceurIFS& t = *Form1->traceur;
+    const QImage image = bitmap->image().copy();
+    const TraceurIFS& t = *moteur;
     const FractalesCollection& c = t.fractales;
     // The entry with the view it is shown in as its window.
     EntreeIFS entree = entreeDe(c, c.numFractale);
@@ -58,10 +61,12 @@ void exporterImage() {
 }
 
 // The current entry as it is now, the view, the surface.
-SourceRendu sourceRendu() {
+SourceRendu sourceRendu(const ContextePanneau& programme) {
     SourceRendu s;
-    if (Form1 == nullptr || !Form1->traceur) return s;
-    const TraceurIFS& t = *Form1->traceur;
+    const TraceurIFS* moteur = programme.moteur();
+    const Ecran* ecran = programme.ecran();
+    if (moteur == nullptr || ecran == nullptr) return s;
+    const TraceurIFS& t = *moteur;
     const FractalesCollection& c = t.fractales;
     s.nom = c.noms[c.numFractale];
     s.transfos = c.courante().transfos;
@@ -70,8 +75,8 @@ SourceRendu sourceRendu() {
         if (!t.rotationVue.estIdentite()) s.angles = anglesDe(t.rotationVue.m);
     }
     s.vue = Fenetre{t.zoom.xmin, t.zoom.xmax, t.zoom.ymin, t.zoom.ymax};
-    s.largeurEcran = Form1->ecran.largeur;
-    s.hauteurEcran = Form1->ecran.hauteur;
+    s.largeurEcran = ecran->largeur;
+    s.hauteurEcran = ecran->hauteur;
     const FractalesCollection integrees;
     const int i = integrees.chercher(s.nom);
     s.integree = i >= 0 && integrees.noms[i] == s.nom && !c.courante().est3D() &&
@@ -79,19 +84,20 @@ SourceRendu sourceRendu() {
     return s;
 }
 
-void ouvrirDialogueRendu(TfrmQuilvane& panneau) {
+void ouvrirDialogueRendu(TfrmQuilvane& panneau, ContextePanneau& programme) {
     auto* d = panneau.findChild<DialogueRendu*>();
     if (d == nullptr) {
-        d = new DialogueRendu(sourceRendu, &panneau);
+        ContextePanneau* p = &programme;
+        d = new DialogueRendu([p] { return sourceRendu(*p); }, &panneau);
         d->setWindowFlag(Qt::Window);
-        d->surRenduEnCours = [](bool oui) {
-            if (Form1 != nullptr) Form1->cederAuRendu = oui;
+        d->surRenduEnCours = [p](bool oui) {
+            if (bool* ceder = p->crochets().cederAuRendu) *ceder = oui;
         };
         // Quitting stops a render first: nothing half-written is left.
-        if (Form1 != nullptr)
-            Form1->terminer = [d, terminer = Form1->terminer](int statut) {
+        if (std::function<void(int)>* terminer = programme.crochets().terminer)
+            *terminer = [d, avant = *terminer](int statut) {
                 d->arreter();
-                terminer(statut);
+                avant(statut);
             };
     }
     d->show();
@@ -101,7 +107,9 @@ void ouvrirDialogueRendu(TfrmQuilvane& panneau) {
 
 }  // namespace
 
-void connecterCommandesImage(TfrmQuilvane& panneau, MenuPrincipal& menu) {
-    QObject::connect(menu.exporterImage, &QAction::triggered, &panneau, exporterImage);
-    QObject::connect(menu.rendreImage, &QAction::triggered, &panneau, [&panneau] { ouvrirDialogueRendu(panneau); });
+void connecterCommandesImage(TfrmQuilvane& panneau, MenuPrincipal& menu, ContextePanneau& programme) {
+    ContextePanneau* p = &programme;
+    QObject::connect(menu.exporterImage, &QAction::triggered, &panneau, [p] { exporterImage(*p); });
+    QObject::connect(menu.rendreImage, &QAction::triggered, &panneau,
+                     [&panneau, p] { ouvrirDialogueRendu(panneau, *p); });
 }

@@ -10,15 +10,14 @@
 #include <QUndoGroup>
 #include <QUndoStack>
 
-#include "app/TForm1.h"
+#include "engine/TraceurIFS.h"
 #include "model/Rapport.h"
+#include "panel/ContextePanneau.h"
 #include "panel/HistoriqueEdition.h"
 #include "panel/MenuPrincipal.h"
 #include "panel/TfrmQuilvane.h"
 
 namespace {
-
-const TraceurIFS* moteur() { return Form1 != nullptr ? Form1->traceur.get() : nullptr; }
 
 QSettings reglages() {
     return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quilvane"),
@@ -38,7 +37,7 @@ DocumentCourant* DocumentCourant::du(const QObject* panneau) {
 
 DocumentCourant::DocumentCourant(TfrmQuilvane& panneau, MenuPrincipal& menu,
                                  HistoriqueEdition& historique)
-    : QObject(&panneau) {
+    : QObject(&panneau), programme_(panneau.contexte()) {
     setObjectName(QStringLiteral("documentCourant"));
     connect(&historique, &HistoriqueEdition::etapeFaite, this, [this](bool commence) {
         if (commence) document.commencer();
@@ -62,7 +61,7 @@ void DocumentCourant::commencer() {
 }
 
 bool DocumentCourant::modifie() const {
-    const TraceurIFS* t = moteur();
+    const TraceurIFS* t = programme_.moteur();
     return t != nullptr && document.modifie(t->fractales);
 }
 
@@ -73,7 +72,8 @@ void DocumentCourant::rafraichirTitres() {
                 (modifie() ? QStringLiteral("*") : QString()) + QStringLiteral(" — Quilvane");
     auto* panneau = qobject_cast<QWidget*>(parent());
     if (panneau != nullptr && panneau->windowTitle() != titre) panneau->setWindowTitle(titre);
-    if (Form1 != nullptr && Form1->windowTitle() != titre) Form1->setWindowTitle(titre);
+    QWidget* fenetre = programme_.fenetre();
+    if (fenetre != nullptr && fenetre->windowTitle() != titre) fenetre->setWindowTitle(titre);
     emit changement();
 }
 

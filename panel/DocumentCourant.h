@@ -7,6 +7,7 @@
 
 #include "document/Document.h"
 
+class ContextePanneau;
 class HistoriqueEdition;
 class MenuPrincipal;
 class QMenu;
@@ -58,6 +59,8 @@ signals:
     void changement();
 
 private:
+    // The panel's context: the drawing window's engine and title.
+    const ContextePanneau& programme_;
     void remplirRecents(QMenu* menu);
 };
 

@@ -7,12 +7,14 @@
 #include <utility>
 
 #include "analyse/EditionIFS.h"
-#include "app/TForm1.h"
 #include "engine/TraceurIFS.h"
+#include "panel/ContextePanneau.h"
 #include "panel/TfrmQuilvane.h"
 #include "platform/Bouton.h"
 
-TraceurIFS* traceurEdition() { return Form1 != nullptr ? Form1->traceur.get() : nullptr; }
+TraceurIFS* traceurEdition() {
+    return frmQuilvane != nullptr ? frmQuilvane->contexte().moteur() : nullptr;
+}
 
 void rafraichirPanneau(bool fractaleChangee) {
     if (frmQuilvane == nullptr) return;

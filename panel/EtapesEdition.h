@@ -24,7 +24,8 @@ class TraceurIFS;
 // reference corners.
 bool appliquerTransfos(TraceurIFS& t, std::uint64_t id, const std::vector<Transfo>& transfos);
 
-// The engine of the drawing window, or null before the render loop built it.
+// The engine of the drawing window, through the panel; null without a panel
+// or before the render loop built it.
 TraceurIFS* traceurEdition();
 
 // A change of the maps of one entry, from avant to apres.

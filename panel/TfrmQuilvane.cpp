@@ -8,10 +8,10 @@
 
 #include <QAction>
 
-#include "app/TForm1.h"
 #include "engine/TraceurIFS.h"
 #include "model/Rapport.h"
 #include "panel/Commandes.h"
+#include "panel/ContextePanneau.h"
 #include "panel/MenuPrincipal.h"
 #include "platform/Bouton.h"
 #include "platform/CadreGroupe.h"
@@ -37,7 +37,8 @@ W* nommer(W* w, const char* nom) {
 
 // --- layout ------------------------------------------------------------------
 
-TfrmQuilvane::TfrmQuilvane(QWidget* parent) : Forme(parent) {
+TfrmQuilvane::TfrmQuilvane(ContextePanneau& programme, QWidget* parent)
+    : Forme(parent), programme_(programme) {
     setObjectName(QStringLiteral("frmQuilvane"));
     setWindowTitle(QStringLiteral("Quilvane"));
     // A small sans-serif face close to the original 8-point one in width.
@@ -122,16 +123,14 @@ TfrmQuilvane::TfrmQuilvane(QWidget* parent) : Forme(parent) {
     connect(menu->aPropos, &QAction::triggered, this, &TfrmQuilvane::cmdHeinClick);
     // Editing first: it makes the history and the document that the file
     // commands save.
-    connecterCommandesEdition(*this, *menu);
-    connecterCommandesFichier(*this, *menu);
-    connecterCommandesImage(*this, *menu);
-    connecterCommandesAffichage(*this, *menu);
-    connecterCommandesConception(*this, *menu);
+    connecterCommandesEdition(*this, *menu, programme_);
+    connecterCommandesFichier(*this, *menu, programme_);
+    connecterCommandesImage(*this, *menu, programme_);
+    connecterCommandesAffichage(*this, *menu, programme_);
+    connecterCommandesConception(*this, *menu, programme_);
 }
 
-TraceurIFS* TfrmQuilvane::traceur() {
-    return Form1 != nullptr ? Form1->traceur.get() : nullptr;
-}
+TraceurIFS* TfrmQuilvane::traceur() const { return programme_.moteur(); }
 
 // --- refresh -------------------------------------------------------------------
 
@@ -242,5 +241,6 @@ void TfrmQuilvane::FormCloseQuery(bool& peutFermer) {
                  ReponseMessage::Ok;
     // The drawing window may still keep the program (unsaved changes the
     // user chose to keep): the panel then stays too.
-    if (peutFermer && Form1 != nullptr) peutFermer = Form1->close();
+    if (peutFermer)
+        if (QWidget* f = programme_.fenetre()) peutFermer = f->close();
 }

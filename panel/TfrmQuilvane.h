@@ -7,6 +7,7 @@
 class Bouton;
 class CadreGroupe;
 class ChampTexte;
+class ContextePanneau;
 class MenuPrincipal;
 class Etiquette;
 class SpinEdit;
@@ -19,7 +20,11 @@ class TrackBar;
 class TfrmQuilvane : public Forme {
     Q_OBJECT
 public:
-    explicit TfrmQuilvane(QWidget* parent = nullptr);
+    // programme: the drawing window and its engine, as the program has them;
+    // it outlives the panel.
+    explicit TfrmQuilvane(ContextePanneau& programme, QWidget* parent = nullptr);
+
+    ContextePanneau& contexte() const { return programme_; }
 
     // Shows the current fractal's name and fits the map-number spin edit.
     void MettreAJour();
@@ -67,8 +72,9 @@ protected:
     void FormCloseQuery(bool& peutFermer) override;
 
 private:
-    // The engine of Form1, or null before the render loop has built it.
-    static TraceurIFS* traceur();
+    ContextePanneau& programme_;
+    // The drawing window's engine, or null before the render loop has built it.
+    TraceurIFS* traceur() const;
     // True, after the refusal message, while a contour is being defined.
     static bool definitionEnCours(const TraceurIFS& t);
     // True, after the refusal message, when the current entry is of space.
@@ -78,5 +84,5 @@ private:
 // What a tool for plane maps says on a 3D entry instead of acting.
 inline constexpr const char* kReserveAuPlan = "entrée 3D : outil réservé aux fractales planes";
 
-// The one control panel, created hidden after Form1.
+// The one control panel, created hidden after the drawing window.
 extern TfrmQuilvane* frmQuilvane;

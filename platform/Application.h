@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <string>
+#include <utility>
 
 // The application object: start-up, the event loop and its one-pass
 // variant for the render loop, and the display of escaped exceptions.
@@ -22,10 +23,10 @@ public:
     static void Title(const std::string& titre);
     static std::string Title();
 
-    // Creates a form into its global; shown when its Visible is set.
-    template <class T>
-    static void CreateForm(T*& forme) {
-        forme = new T();
+    // Creates a form into its global, from args; shown when its Visible is set.
+    template <class T, class... Args>
+    static void CreateForm(T*& forme, Args&&... args) {
+        forme = new T(std::forward<Args>(args)...);
         if (forme->Visible) forme->Show();
     }
 

@@ -2,6 +2,7 @@
 
 #include <QtTest>
 
+#include "app/ContexteProgramme.h"
 #include "app/TForm1.h"
 #include "model/Rapport.h"
 #include "panel/TfrmQuilvane.h"
@@ -22,7 +23,7 @@ protected:
             messages_ << QString::fromStdString(texte);
             return ReponseMessage::Ok;
         });
-        frmQuilvane = new TfrmQuilvane;
+        frmQuilvane = new TfrmQuilvane(contexteProgramme());
         f_ = Form1 = new TForm1;
         f_->terminer = [](int) {};
         f_->premierPaint = false;

@@ -3,6 +3,7 @@
 
 #include <QtTest>
 
+#include "app/ContexteProgramme.h"
 #include "app/TForm1.h"
 #include "model/Rapport.h"
 #include "panel/TfrmQuilvane.h"
@@ -44,7 +45,7 @@ private slots:
             messages_ << QString::fromStdString(texte);
             return ReponseMessage::Ok;
         });
-        frmQuilvane = new TfrmQuilvane;
+        frmQuilvane = new TfrmQuilvane(contexteProgramme());
     }
 
     void cleanup() {

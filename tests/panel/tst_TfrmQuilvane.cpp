@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QtTest>
 
+#include "app/ContexteProgramme.h"
 #include "app/TForm1.h"
 #include "engine/TraceurIFS.h"
 #include "model/Rapport.h"
@@ -93,7 +94,7 @@ void TestPanneau::init() {
     fenetre->terminer = [](int) {};
     Form1 = fenetre.get();
     fenetre->traceur = std::make_unique<TraceurIFS>();
-    panneau = std::make_unique<TfrmQuilvane>();
+    panneau = std::make_unique<TfrmQuilvane>(contexteProgramme());
     frmQuilvane = panneau.get();
     // As the render loop does before its first frame step.
     panneau->MettreAJour();
@@ -143,7 +144,7 @@ void TestPanneau::disposition() {
     QFETCH(QRect, geometrie);
     QFETCH(QString, texte);
     // Constructed fresh: MettreAJour has already changed the map number.
-    TfrmQuilvane neuf;
+    TfrmQuilvane neuf(contexteProgramme());
     auto* w = neuf.findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY(w != nullptr);
     QCOMPARE(w->parentWidget()->objectName(), parent);
@@ -163,7 +164,7 @@ void TestPanneau::disposition() {
 }
 
 void TestPanneau::reglagesEtBulle() {
-    TfrmQuilvane neuf;
+    TfrmQuilvane neuf(contexteProgramme());
     QCOMPARE(neuf.windowTitle(), QStringLiteral("Quilvane"));
     QCOMPARE(neuf.pos(), QPoint(208, 276));
     // The client area under the menu bar keeps the window's original size.

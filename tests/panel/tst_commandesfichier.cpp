@@ -16,6 +16,7 @@
 #include <QUrl>
 #include <QtTest>
 
+#include "app/ContexteProgramme.h"
 #include "app/TForm1.h"
 #include "engine/TraceurIFS.h"
 #include "fichiers/LecteurIFS.h"
@@ -103,7 +104,7 @@ void TestCommandesFichier::init() {
     fenetre->terminer = [](int) {};
     Form1 = fenetre.get();
     fenetre->traceur = std::make_unique<TraceurIFS>();
-    panneau = std::make_unique<TfrmQuilvane>();
+    panneau = std::make_unique<TfrmQuilvane>(contexteProgramme());
     frmQuilvane = panneau.get();
     panneau->MettreAJour();
 }

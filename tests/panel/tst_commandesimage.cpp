@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "app/ContexteProgramme.h"
 #include "app/TForm1.h"
 #include "engine/TraceurIFS.h"
 #include "fichiers/LecteurIFS.h"
@@ -65,7 +66,7 @@ private slots:
         fenetre->bitmap = std::make_unique<Bitmap>(64, 48);
         fenetre->bitmap->ligne(5)[7] = 0xFFFFFFFFu;
         fenetre->bitmap->ligne(40)[60] = 0xFFFFFFFFu;
-        panneau = std::make_unique<TfrmQuilvane>();
+        panneau = std::make_unique<TfrmQuilvane>(contexteProgramme());
         frmQuilvane = panneau.get();
     }
 

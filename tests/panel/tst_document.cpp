@@ -15,6 +15,7 @@
 #include <QUndoStack>
 #include <QtTest>
 
+#include "app/ContexteProgramme.h"
 #include "app/TForm1.h"
 #include "engine/TraceurIFS.h"
 #include "fichiers/LecteurIFS.h"
@@ -100,7 +101,7 @@ private slots:
         fenetre->terminer = [](int) {};
         Form1 = fenetre.get();
         fenetre->traceur = std::make_unique<TraceurIFS>();
-        panneau = std::make_unique<TfrmQuilvane>();
+        panneau = std::make_unique<TfrmQuilvane>(contexteProgramme());
         frmQuilvane = panneau.get();
         panneau->MettreAJour();
         DocumentCourant::oublierRecents(false);

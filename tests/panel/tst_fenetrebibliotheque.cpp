@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "app/ContexteProgramme.h"
 #include "app/TForm1.h"
 #include "engine/TraceurIFS.h"
 #include "fichiers/LecteurIFS.h"
@@ -63,7 +64,7 @@ private slots:
         fenetre->terminer = [](int) {};
         Form1 = fenetre.get();
         fenetre->traceur = std::make_unique<TraceurIFS>();
-        panneau = std::make_unique<TfrmQuilvane>();
+        panneau = std::make_unique<TfrmQuilvane>(contexteProgramme());
         frmQuilvane = panneau.get();
         panneau->MettreAJour();
         panneau->menu->bibliotheque->trigger();

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+
+class Bitmap;
+class ModeConception;
+class QString;
+class QWidget;
+class TraceurIFS;
+struct Ecran;
+
+// The hooks of the drawing window and its loop that the panel chains onto
+// (each keeps whatever was installed before it); all null when there is no
+// drawing window.
+struct CrochetsFenetre {
+    std::function<void()>* surDebutSaisie = nullptr;
+    std::function<void(const QString&)>* surDebutGeste = nullptr;
+    std::function<void()>* surFinSaisie = nullptr;
+    std::function<void()>* surMoteurPret = nullptr;
+    std::function<bool()>* surFermeture = nullptr;
+    std::function<void(int)>* surChoixConception = nullptr;
+    std::function<void(int)>* terminer = nullptr;
+    bool* cederAuRendu = nullptr;
+};
+
+// What the panel uses of the program around it: the drawing window, its
+// engine, its view and design mode, its hooks. The program hands one to
+// the panel, which hands it to its command groups. Everything is asked
+// when needed: the drawing window may come after the panel, or go.
+class ContextePanneau {
+public:
+    virtual ~ContextePanneau() = default;
+
+    // The drawing window, or null.
+    virtual QWidget* fenetre() const = 0;
+    // Its engine, or null before the render loop has built it.
+    virtual TraceurIFS* moteur() const = 0;
+    // Its picture and the surface over it, or null.
+    virtual const Bitmap* bitmap() const = 0;
+    virtual const Ecran* ecran() const = 0;
+    virtual CrochetsFenetre crochets() const = 0;
+
+    // None of these does anything without a drawing window.
+    virtual void montrerNote(const QString& texte) = 0;
+    virtual void zoomerAuCentre(int crans) = 0;
+    virtual void revenirVueOrigine() = 0;
+
+    // Design mode: its state (null without a window), turning it on or
+    // off, selecting map i of the current entry.
+    virtual ModeConception* conception() const = 0;
+    virtual void basculerConception(bool actif) = 0;
+    virtual void choisirTransfoConception(int i) = 0;
+};
