@@ -2,8 +2,8 @@
 
 #include <chrono>
 #include <exception>
-#include <system_error>
-#include <thread>
+
+#include "model/Equipe.h"
 
 namespace {
 
@@ -77,8 +77,6 @@ void EquipeTrace::attendre_() {
 
 void EquipeTrace::executer(std::int64_t nbTaches,
                            const std::function<void(int, std::int64_t)>& travail) {
-    std::exception_ptr erreur;
-    std::mutex verrouErreur;
     auto boucle = [&](int fil) {
         try {
             for (;;) {
@@ -88,50 +86,51 @@ void EquipeTrace::executer(std::int64_t nbTaches,
                 travail(fil, tache);
             }
         } catch (...) {
-            std::lock_guard<std::mutex> l(verrouErreur);
-            if (!erreur) erreur = std::current_exception();
             arreter();
+            throw;
         }
     };
 
     dernierRapportNs_ = maintenantNs();
-    std::vector<std::thread> fils;
-    fils.reserve(comptes_.size());
-    for (int f = 1; f < nbFils(); ++f) {
+    enEquipe(nbFils(), [&](int fil, int membres) {
+        if (fil != 0) {
+            // Counted as done even on an error: thread 0 must not wait on it.
+            struct Fin {
+                EquipeTrace& e;
+                ~Fin() {
+                    {
+                        std::lock_guard<std::mutex> l(e.verrou_);
+                        e.finis_.fetch_add(1, std::memory_order_relaxed);
+                    }
+                    e.signal_.notify_all();
+                }
+            } fin{*this};
+            boucle(fil);
+            return;
+        }
         {
             std::lock_guard<std::mutex> l(verrou_);
-            actifs_.fetch_add(1, std::memory_order_relaxed);
+            autres_ = membres - 1;
         }
+        std::exception_ptr erreur;
         try {
-            fils.emplace_back([this, &boucle, f] {
-                boucle(f);
-                {
-                    std::lock_guard<std::mutex> l(verrou_);
-                    actifs_.fetch_sub(1, std::memory_order_relaxed);
-                }
-                signal_.notify_all();
-            });
-        } catch (const std::system_error&) {
-            // No thread to be had: the others, the caller at least, do its share.
-            std::lock_guard<std::mutex> l(verrou_);
-            actifs_.fetch_sub(1, std::memory_order_relaxed);
-            break;
+            boucle(0);
+        } catch (...) {
+            erreur = std::current_exception();
         }
-    }
-
-    boucle(0);
-    // The caller's share is done: it goes on reporting until the others end.
-    for (;;) {
-        std::unique_lock<std::mutex> l(verrou_);
-        if (!pause_.load(std::memory_order_relaxed) &&
-            signal_.wait_for(l, std::chrono::milliseconds(PAS_RAPPORT_MS),
-                             [this] { return actifs_.load(std::memory_order_relaxed) == 0; }))
-            break;
-        pause_.store(true, std::memory_order_relaxed);
-        signal_.wait(l, [this] { return tousEnPause_(); });
-        l.unlock();
-        rapporter_();
-    }
-    for (std::thread& t : fils) t.join();
-    if (erreur) std::rethrow_exception(erreur);
+        // The caller's share is done: it goes on reporting until the others end.
+        for (;;) {
+            std::unique_lock<std::mutex> l(verrou_);
+            if (!pause_.load(std::memory_order_relaxed) &&
+                signal_.wait_for(l, std::chrono::milliseconds(PAS_RAPPORT_MS), [this] {
+                    return finis_.load(std::memory_order_relaxed) == autres_;
+                }))
+                break;
+            pause_.store(true, std::memory_order_relaxed);
+            signal_.wait(l, [this] { return tousEnPause_(); });
+            l.unlock();
+            rapporter_();
+        }
+        if (erreur) std::rethrow_exception(erreur);
+    });
 }

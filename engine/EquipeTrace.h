@@ -7,9 +7,11 @@
 #include <mutex>
 #include <vector>
 
-// The threads of one parallel tracing: the caller, as thread 0, and
-// nbFils - 1 std::threads that exist only inside executer. Numbered tasks
-// are taken in turn from a shared counter.
+#include "model/SurSesLignes.h"
+
+// The threads of one parallel tracing, a team of model/Equipe.h: the
+// caller, as thread 0, and up to nbFils - 1 std::threads that exist only
+// inside executer. Numbered tasks are taken in turn from a shared counter.
 //
 // The caller alone talks to the user: about every PAS_RAPPORT_MS it asks
 // the other threads to pause at their next polygon, goes on drawing until
@@ -68,7 +70,7 @@ public:
 
 private:
     // One cache line per thread: written by its thread, read by the caller.
-    struct alignas(64) Compte {
+    struct alignas(LIGNE_DE_CACHE) Compte {
         std::atomic<std::int64_t> fait{0};
         std::atomic<int> profondeur{0};
     };
@@ -80,7 +82,8 @@ private:
     // Under verrou_: every other thread waits or has ended (and the mutex
     // makes all they wrote visible here).
     bool tousEnPause_() const {
-        return enPause_.load(std::memory_order_relaxed) == actifs_.load(std::memory_order_relaxed);
+        return enPause_.load(std::memory_order_relaxed) ==
+               autres_ - finis_.load(std::memory_order_relaxed);
     }
     void attendre_();
 
@@ -89,10 +92,10 @@ private:
     // Cache lines apart: every thread reads arret_ and pause_ at each
     // polygon, while thread 0 writes avantHorloge_ at each of its own; on one
     // line they would bounce between the cores at every polygon.
-    alignas(64) std::atomic<std::int64_t> tacheSuivante_{0};
-    alignas(64) std::atomic<bool> arret_{false};
+    alignas(LIGNE_DE_CACHE) std::atomic<std::int64_t> tacheSuivante_{0};
+    alignas(LIGNE_DE_CACHE) std::atomic<bool> arret_{false};
     std::atomic<bool> pause_{false};
-    alignas(64) int avantHorloge_ = POLYGONES_ENTRE_HORLOGES;
+    alignas(LIGNE_DE_CACHE) int avantHorloge_ = POLYGONES_ENTRE_HORLOGES;
     bool annulee_ = false;
     std::int64_t dernierRapportNs_ = 0;
 
@@ -100,5 +103,6 @@ private:
     std::condition_variable signal_;
     // Changed and read under verrou_ (atomic for the predicates' sake).
     std::atomic<int> enPause_{0};
-    std::atomic<int> actifs_{0};  // other threads still running
+    std::atomic<int> finis_{0};  // other threads whose share is done
+    int autres_ = 0;              // other threads in the team: thread 0 alone sets and reads it
 };

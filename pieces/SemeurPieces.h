@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "model/Hasard.h"
+#include "model/SurSesLignes.h"
 #include "model/Transformations.h"
 #include "pieces/DescentePieces.h"
 
@@ -61,7 +62,7 @@ private:
 
     // One column of the alias table, on one cache line: the piece's map,
     // the share of the column it keeps (out of 2^32), the other piece.
-    struct alignas(64) Entree {
+    struct alignas(LIGNE_DE_CACHE) Entree {
         Affine f;
         double seuil = 0.0;
         std::uint32_t alias = 0;

@@ -10,8 +10,8 @@
 #include <sys/mman.h>
 #endif
 
+#include "model/Equipe.h"
 #include "rendu/Palette.h"
-#include "rendu/SurThreads.h"
 
 // Sections: saturating sums, the grid, what a hit does, the two paths,
 // counting points, threads.
@@ -370,13 +370,14 @@ bool compterBande(const Noyau& noyau, std::uint64_t points, int threads, Comptes
     for (Comptes& g : autres) g.dimensionner(grille.largeur, grille.hauteur, grille.mode, grille.premiereLigne);
     // En casiers, the shared grid's rows zeroed by all threads at once,
     // before any count.
-    surThreads(n, [&](int t) {
+    enEquipe(n, [&](int t, int membres) {
         if (direct) {
-            (t == 0 ? grille : autres[static_cast<std::size_t>(t - 1)]).effacer();
+            // Grids left over by a refused thread are zeroed by the others.
+            for (int g = t; g < n; g += membres)
+                (g == 0 ? grille : autres[static_cast<std::size_t>(g - 1)]).effacer();
             return;
         }
-        grille.effacerLignes(static_cast<int>(static_cast<long long>(grille.hauteur) * t / n),
-                             static_cast<int>(static_cast<long long>(grille.hauteur) * (t + 1) / n));
+        grille.effacerLignes(partDe(0, grille.hauteur, t, membres), partDe(0, grille.hauteur, t + 1, membres));
     });
     if (grille.nbCellules() == 0) return !(suivi.annuler && suivi.annuler->load());
 
@@ -385,12 +386,13 @@ bool compterBande(const Noyau& noyau, std::uint64_t points, int threads, Comptes
                     1);
     std::atomic<std::uint64_t> prochain{0};
     std::atomic<std::uint64_t> faits{0};
-    std::atomic<int> actifs{n};
+    std::atomic<int> finis{0};
     std::mutex verrou;
     std::condition_variable fini;
-    std::atomic<bool> abandon{false};  // a thread could not be started
+    std::atomic<bool> abandon{false};  // a worker failed
 
-    auto ouvrier = [&](int i) {
+    // Worker i counts into its own grid (straight) or its own buffers.
+    auto ouvrier = [&](int i, bool plusieurs) {
         selonMode(grille.mode, [&](auto regle) {
             using Regle = decltype(regle);
             auto jouer = [&](auto& puits) {
@@ -410,69 +412,58 @@ bool compterBande(const Noyau& noyau, std::uint64_t points, int threads, Comptes
                 Direct<Regle> d(i == 0 ? grille : autres[static_cast<std::size_t>(i - 1)], horsGrille);
                 jouer(d);
             } else {
-                EnCasiers<Regle> casiers(grille, n > 1 ? &verrous : nullptr);
+                EnCasiers<Regle> casiers(grille, plusieurs ? &verrous : nullptr);
                 jouer(casiers);
                 casiers.viderTout();
             }
         });
-        if (actifs.fetch_sub(1) == 1) {
-            std::lock_guard<std::mutex> garde(verrou);
-            fini.notify_all();
-        }
     };
 
-    // The buffers are allocated on each worker's thread: a lack of memory
-    // there is caught and handed over.
-    std::exception_ptr erreur;
-    std::mutex verrouErreur;
-    auto protege = [&](int i) {
-        try {
-            ouvrier(i);
-        } catch (...) {
-            abandon = true;
-            {
-                std::lock_guard<std::mutex> g(verrouErreur);
-                if (!erreur) erreur = std::current_exception();
+    // Member 0, the caller's thread, reports progress until the workers,
+    // the other members, are done. The buffers are allocated on each
+    // worker's thread: a lack of memory there stops the others and is
+    // thrown again by enEquipe.
+    enEquipe(n + 1, [&](int membre, int membres) {
+        const int ouvriers = membres - 1;
+        if (membre != 0) {
+            try {
+                ouvrier(membre - 1, ouvriers > 1);
+            } catch (...) {
+                abandon = true;
+                finis.fetch_add(1);
+                std::lock_guard<std::mutex> garde(verrou);
+                fini.notify_all();
+                throw;
             }
-            if (actifs.fetch_sub(1) == 1) {
+            if (finis.fetch_add(1) + 1 == ouvriers) {
                 std::lock_guard<std::mutex> garde(verrou);
                 fini.notify_all();
             }
+            return;
         }
-    };
-
-    // The workers run apart; the caller's thread reports progress until the
-    // last one is done.
-    std::vector<std::thread> travailleurs;
-    try {
-        for (int i = 0; i < n; ++i) travailleurs.emplace_back(protege, i);
-    } catch (...) {
-        abandon = true;
-        actifs.fetch_sub(n - static_cast<int>(travailleurs.size()));
-        for (std::thread& t : travailleurs) t.join();
-        throw;
-    }
-    {
+        // No thread to be had: the caller counts alone.
+        if (ouvriers == 0) {
+            ouvrier(0, false);
+            return;
+        }
         std::unique_lock<std::mutex> garde(verrou);
-        while (!fini.wait_for(garde, suivi.periode, [&] { return actifs.load() == 0; })) {
+        while (!fini.wait_for(garde, suivi.periode, [&] { return finis.load() == ouvriers; })) {
             if (suivi.progression) {
                 garde.unlock();
                 suivi.progression(faits.load(std::memory_order_relaxed), points);
                 garde.lock();
             }
         }
-    }
-    for (std::thread& t : travailleurs) t.join();
-    if (erreur) std::rethrow_exception(erreur);
+    });
     if (suivi.annuler && suivi.annuler->load()) return false;
     if (suivi.progression) suivi.progression(faits.load(), points);
 
     // Straight: thread i's grid added in the order 1, 2, ..., each thread
     // summing a band of rows.
     if (!autres.empty())
-        surThreads(n, [&](int t) {
-            const int debut = static_cast<int>(static_cast<long long>(grille.hauteur) * t / n);
-            const int fin = static_cast<int>(static_cast<long long>(grille.hauteur) * (t + 1) / n);
+        enEquipe(n, [&](int t, int membres) {
+            const int debut = partDe(0, grille.hauteur, t, membres);
+            const int fin = partDe(0, grille.hauteur, t + 1, membres);
             for (const Comptes& g : autres) grille.ajouter(g, debut, fin);
         });
     return true;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "model/FractalesCollection.h"
+#include "model/SurSesLignes.h"
 #include "model/Transfo.h"
 #include "model/Transfo3D.h"
 #include "pieces/Affine.h"
@@ -109,7 +110,7 @@ private:
         int teinte;
     };
     // One column of the alias table on one cache line.
-    struct alignas(64) Entree {
+    struct alignas(LIGNE_DE_CACHE) Entree {
         Affine f;
         std::uint32_t seuil;  // the column's own piece when the low half is below
         std::uint32_t alias;

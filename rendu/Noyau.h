@@ -19,6 +19,7 @@
 #include "model/FractalesCollection.h"
 #include "model/Hasard.h"
 #include "model/PointPlan.h"
+#include "model/SurSesLignes.h"
 #include "model/Transfo.h"
 #include "model/Transfo3D.h"
 #include "rendu/FluxAleatoire.h"
@@ -175,7 +176,7 @@ private:
         static void appliquer(const Carte3D& c, Point3D& p) noexcept { p = c.m.image(p); }
     };
     // 64 bytes: the index scales by a shift, and a map sits in one line.
-    struct alignas(64) Carte {
+    struct alignas(LIGNE_DE_CACHE) Carte {
         double a, b, c, d, e, f;
         int teinte;  // index in PALETTE
         static void appliquer(const Carte& m, PointPlan& p) noexcept {

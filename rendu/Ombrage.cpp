@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "rendu/SurThreads.h"
+#include "model/Equipe.h"
 
 namespace {
 
@@ -142,10 +142,7 @@ void parBandes(int debut, int fin, int threads, F f) {
     const int lignes = fin - debut;
     if (lignes <= 0) return;
     const int n = std::clamp(threads, 1, lignes);
-    surThreads(n, [&](int t) {
-        f(debut + static_cast<int>(static_cast<long long>(lignes) * t / n),
-          debut + static_cast<int>(static_cast<long long>(lignes) * (t + 1) / n));
-    });
+    enEquipe(n, [&](int t, int membres) { f(partDe(debut, fin, t, membres), partDe(debut, fin, t + 1, membres)); });
 }
 
 }  // namespace
