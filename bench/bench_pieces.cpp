@@ -82,17 +82,23 @@ long allumes(const Surface& s) {
 PointPlan CENTRE;
 std::map<double, long> FINALES;
 
+// The view zoomed z times on CENTRE, with its pieces found: its zoom.
+Zoom preparerPieces(TraceurIFS& t, Surface& s, PiecesVue& pv, double z) {
+    regler(t, z, CENTRE);
+    t.etape(s.ecran);
+    const Zoom vue = t.zoom;
+    const RegionVue r{vue.xmin, vue.xmax, vue.ymin, vue.ymax, vue.largeur / LARGEUR, vue.hauteur / HAUTEUR};
+    pv.preparer(t.ifsCourant().transfos, r, Horloge::now() + std::chrono::seconds(10));
+    return vue;
+}
+
 // The long run: the pieces' points, in batches, until the count grows by
 // under 0.3 % while the points double.
 long finale(double z) {
     Surface s;
     TraceurIFS t;
-    regler(t, z, CENTRE);
-    t.etape(s.ecran);
-    const Zoom vue = t.zoom;
     PiecesVue pv;
-    const RegionVue r{vue.xmin, vue.xmax, vue.ymin, vue.ymax, vue.largeur / LARGEUR, vue.hauteur / HAUTEUR};
-    pv.preparer(t.ifsCourant().transfos, r, Horloge::now() + std::chrono::seconds(10));
+    const Zoom vue = preparerPieces(t, s, pv, z);
     long avant = -1, n = 0;
     for (long lots = 64;; lots *= 2) {
         for (long k = 0; k < lots / 2; ++k)
@@ -214,12 +220,8 @@ struct Estimation {
 Estimation estimer(double z) {
     Surface s;
     TraceurIFS t;
-    regler(t, z, CENTRE);
-    t.etape(s.ecran);
-    const Zoom vue = t.zoom;
     PiecesVue pv;
-    const RegionVue r{vue.xmin, vue.xmax, vue.ymin, vue.ymax, vue.largeur / LARGEUR, vue.hauteur / HAUTEUR};
-    pv.preparer(t.ifsCourant().transfos, r, Horloge::now() + std::chrono::seconds(10));
+    const Zoom vue = preparerPieces(t, s, pv, z);
     const long cible = static_cast<long>(0.9 * static_cast<double>(FINALES[z]));
     double dedans = 0, total = 0;
     while (allumes(s) < cible) {

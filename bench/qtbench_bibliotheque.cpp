@@ -31,28 +31,9 @@
 #include "panel/MenuPrincipal.h"
 #include "panel/TfrmQuilvane.h"
 
-#include "Mediane.h"
+#include "MesuresQt.h"
 
 namespace {
-
-using Horloge = std::chrono::steady_clock;
-
-void attendre(int ms) {
-    const auto fin = Horloge::now() + std::chrono::milliseconds(ms);
-    while (Horloge::now() < fin) QCoreApplication::processEvents();
-}
-
-template <class F>
-double mesurer(double secondes, F iteration) {
-    const auto debut = Horloge::now();
-    const auto fin = debut + std::chrono::duration<double>(secondes);
-    long n = 0;
-    while (Horloge::now() < fin) {
-        iteration();
-        ++n;
-    }
-    return n / std::chrono::duration<double>(Horloge::now() - debut).count();
-}
 
 template <class F>
 double millisecondes(F f) {

@@ -33,11 +33,9 @@
 #include "panel/MenuPrincipal.h"
 #include "panel/TfrmQuilvane.h"
 
-#include "Mediane.h"
+#include "MesuresQt.h"
 
 namespace {
-
-using Horloge = std::chrono::steady_clock;
 
 // The baseline window: one fixed image, copied unscaled at every repaint.
 class FenetreNue : public QWidget {
@@ -57,24 +55,6 @@ protected:
 private:
     QImage image_;
 };
-
-void attendre(int ms) {
-    const auto fin = Horloge::now() + std::chrono::milliseconds(ms);
-    while (Horloge::now() < fin) QCoreApplication::processEvents();
-}
-
-// Iterations per second of iteration() over the given duration.
-template <class F>
-double mesurer(double secondes, F iteration) {
-    const auto debut = Horloge::now();
-    const auto fin = debut + std::chrono::duration<double>(secondes);
-    long n = 0;
-    while (Horloge::now() < fin) {
-        iteration();
-        ++n;
-    }
-    return n / std::chrono::duration<double>(Horloge::now() - debut).count();
-}
 
 // Iterations per second of a() and of b(), run in turn by slices of
 // `tranche` seconds over `secondes` in all: on a machine whose load drifts

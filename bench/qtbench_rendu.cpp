@@ -29,18 +29,7 @@
 #include "platform/Application.h"
 #include "platform/RenduPng.h"
 
-#include "Mediane.h"
-
-namespace {
-
-using Horloge = std::chrono::steady_clock;
-
-void attendre(int ms) {
-    const auto fin = Horloge::now() + std::chrono::milliseconds(ms);
-    while (Horloge::now() < fin) QCoreApplication::processEvents();
-}
-
-}  // namespace
+#include "MesuresQt.h"
 
 int main(int argc, char** argv) {
     if (std::getenv("DISPLAY") == nullptr) {
