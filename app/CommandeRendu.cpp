@@ -418,11 +418,12 @@ QString texteAide(const Demande& d) {
         "\n"
         "Mémoire : une grille de comptes que les fils se partagent (1 octet par\n"
         "cellule en flat, 4 en density, 16 avec --colour maps ; une cellule par\n"
-        "pixel, N² avec --supersample N), et de petits tampons par fil ; l'image\n"
-        "s'écrit ligne à ligne. Quand la grille dépasse --memory, l'image est\n"
-        "calculée par bandes : chaque bande rejoue tous les points (en density,\n"
-        "une première série de bandes mesure les niveaux de toute l'image). Par\n"
-        "exemple, en density avec %4 fil(s), d'une seule bande :\n");
+        "pixel, N² avec --supersample N), et des tampons par fil (un seizième de\n"
+        "la grille) ; l'image s'écrit ligne à ligne. Quand la grille dépasse\n"
+        "--memory, l'image est calculée par bandes : chaque bande rejoue tous les\n"
+        "points (en density, une première série de bandes mesure les niveaux de\n"
+        "toute l'image). Par exemple, en density avec %4 fil(s), d'une seule\n"
+        "bande :\n");
     t = t.arg(COTE_MAX).arg(POINTS_PAR_CELLULE).arg(SURECHANTILLONNAGE_MAX).arg(d.rendu.threads).arg(octets(memoireParDefaut()));
     for (const auto& [l, h] : {std::pair{1920, 1080}, {3840, 2160}, {7680, 4320}, {16384, 16384}}) {
         OptionsRendu o;

@@ -11,13 +11,15 @@
 //    - against the kernel it replaces (copied below: the window's choice, a
 //      remainder and a scan of weights, two divisions, prefetched hits).
 //      Target: at least 2 times its speed.
-//    - tile buffers against counting straight into the grid. Target: at
-//      most 1.05 times its time.
+//    - slice buffers against counting straight into the grid. Target: at
+//      most 1.05 times its time (the renderer counts straight there).
+//    - slice buffers against the kernel it replaces, which counted
+//      straight: the same target.
 // 2. Per CPU-second, a count of 16 chunks on one thread on a 16384 x 16384
-//    grid (through the tile buffers, as the renderer counts there) against
+//    grid (through the slice buffers, as the renderer counts there) against
 //    1920 x 1080 (straight, as it counts there), the zeroing of the grid
 //    left out (timed apart just before); target at least 0.5. Beside it the
-//    same through the tile buffers at both sizes, and the kernel it
+//    same through the slice buffers at both sizes, and the kernel it
 //    replaces at both sizes.
 // 3. A whole count on 1 and on 2 threads on 8192 x 8192 and 16384 x 16384
 //    grids, in real time (target: 2 threads at least 1.8 times faster),
@@ -116,7 +118,7 @@ struct NoyauNu {
 
 // --- the kernel it replaces -------------------------------------------------------------
 
-// The renderer's count before the alias table and the tile buffers: the
+// The renderer's count before the alias table and the slice buffers: the
 // window's choice (a remainder by 100000, a scan of cumulative weights),
 // the window's view (two divisions), each hit counted 16 points after its
 // cell is prefetched, saturating.
@@ -220,6 +222,7 @@ enum Comparaison {
     CONTRE_NU,
     CONTRE_AVANT,
     CASIERS_CONTRE_DIRECT,
+    CASIERS_CONTRE_AVANT,
     GRAND_CONTRE_PETIT,
     GRAND_CONTRE_PETIT_CASIERS,
     GRAND_CONTRE_PETIT_AVANT
@@ -268,6 +271,12 @@ void BM_UnThread(benchmark::State& state, const char* nom, Comparaison quoi) {
         break;
     case CASIERS_CONTRE_DIRECT:
         paire(state, CLOCK_THREAD_CPUTIME_ID, renderer(petite, Chemin::EnCasiers), renderer(petite, Chemin::Direct));
+        break;
+    case CASIERS_CONTRE_AVANT:
+        paire(state, CLOCK_THREAD_CPUTIME_ID, renderer(petite, Chemin::EnCasiers), [&] {
+            compterCommeAvant(t, 1920, 1080, k++, POINTS, brute.data());
+            benchmark::DoNotOptimize(brute.data());
+        });
         break;
     case GRAND_CONTRE_PETIT:
     case GRAND_CONTRE_PETIT_CASIERS: {
@@ -335,6 +344,8 @@ int main(int argc, char** argv) {
         enregistrer("nu/" + n, f, CONTRE_NU, "vitesse du rendu / noyau nu, 1920x1080", 0.8, false);
         enregistrer("avant/" + n, f, CONTRE_AVANT, "vitesse du rendu / rendu d'avant, 1920x1080", 2.0, false);
         enregistrer("casiers/" + n, f, CASIERS_CONTRE_DIRECT, "temps en casiers / direct, 1920x1080", 1.05, true);
+        enregistrer("casiers-avant/" + n, f, CASIERS_CONTRE_AVANT, "temps en casiers / rendu d'avant, 1920x1080", 1.05,
+                    true);
     }
     enregistrer("grand/fern", "fern", GRAND_CONTRE_PETIT, "points/s CPU 16384x16384 / 1920x1080", 0.5, false);
     enregistrer("grand-casiers/fern", "fern", GRAND_CONTRE_PETIT_CASIERS,

@@ -174,15 +174,10 @@ private:
     std::uint64_t premiere_, hauteur_;
 };
 
-constexpr std::uint32_t MASQUE_X = LARGEUR_TUILE - 1, MASQUE_Y = HAUTEUR_TUILE - 1;
-constexpr int BITS_CELLULE = BITS_TUILE_X + BITS_TUILE_Y;  // of an entry
-static_assert(BITS_CELLULE + 4 <= 32, "an entry holds the cell and a palette index below 16");
+constexpr int BITS_CELLULE = 28;  // of an entry: the cell within its slice, below
+static_assert(PALETTE.size() <= 16, "an entry holds the cell and a palette index below 16");
 
-std::uint32_t tuilesSur(int cellules, int bits) {
-    return static_cast<std::uint32_t>((static_cast<std::int64_t>(cellules) + (std::int64_t{1} << bits) - 1) >> bits);
-}
-
-// One lock per tile of a grid shared among threads.
+// One lock per slice of a grid shared among threads.
 class Verrous {
 public:
     explicit Verrous(std::size_t n) : v_(std::make_unique<std::atomic<bool>[]>(n)) {}
@@ -199,35 +194,54 @@ private:
 // emptied: enough misses in flight to cover the memory's latency.
 constexpr std::uint32_t AVANCE = 32;
 
-// Through one buffer per tile. An entry is the cell within its tile (its
-// row above its column) and the hit's palette index above them. Points
-// outside the rows go to one more buffer, the bin, emptied unread: no
-// branch on which side of the band a point falls.
+// A slice is 2^BITS_TRANCHE consecutive cells of the row-major grid,
+// OCTETS_TRANCHE bytes; its buffer holds one entry per line of the slice's
+// memory: the lines a full buffer brings in serve one hit each where the
+// picture is sparse, and several where it is dense.
+template <class Cellule>
+constexpr int BITS_TRANCHE = std::countr_zero(OCTETS_TRANCHE / sizeof(Cellule));
+constexpr int BITS_ENTREES = std::countr_zero(OCTETS_TRANCHE / 64);
+constexpr std::size_t ENTREES_PAR_LIGNE = 64 / sizeof(std::uint32_t);
+static_assert(BITS_TRANCHE<std::uint8_t> <= BITS_CELLULE);
+
+std::uint64_t tranchesSur(std::uint64_t cellules, int bits) {
+    return (cellules + (std::uint64_t{1} << bits) - 1) >> bits;
+}
+
+// Through one buffer per slice. An entry is the cell within its slice and the
+// hit's palette index above it. Points outside the rows go to one more
+// buffer, the bin, emptied unread: no branch on which side of the grid a
+// point falls.
 template <class Regle>
 class EnCasiers {
+    using Cellule = typename Regle::Cellule;
+    static constexpr int BITS = BITS_TRANCHE<Cellule>;
+
 public:
     EnCasiers(Comptes& g, Verrous* verrous)
         : cellules_(Regle::cellules(g)),
           pas_(static_cast<std::size_t>(g.largeur)),
           premiere_(static_cast<std::uint32_t>(g.premiereLigne)),
           hauteur_(static_cast<std::uint32_t>(g.hauteur)),
-          tuilesX_(tuilesSur(g.largeur, BITS_TUILE_X)),
-          poubelle_(tuilesSur(g.largeur, BITS_TUILE_X) * tuilesSur(g.hauteur, BITS_TUILE_Y)),
-          entrees_((static_cast<std::size_t>(poubelle_) + 1) * ENTREES_PAR_CASIER),
+          poubelle_(tranchesSur(g.nbCellules(), BITS)),
+          entrees_(((poubelle_ + 1) << BITS_ENTREES) + ENTREES_PAR_LIGNE),
           remplis_(static_cast<std::size_t>(poubelle_) + 1, 0),
           verrous_(verrous) {}
 
-    void operator()(int x, int y, int teinte) noexcept {
+    // Inlined in the point loop, the flush kept out of it.
+    [[gnu::always_inline]] void operator()(int x, int y, int teinte) noexcept {
         const std::uint32_t ly = static_cast<std::uint32_t>(y) - static_cast<std::uint32_t>(premiere_);
-        const std::uint32_t ux = static_cast<std::uint32_t>(x);
-        const std::uint64_t tuile =
-            ly < hauteur_ ? (ly >> BITS_TUILE_Y) * tuilesX_ + (ux >> BITS_TUILE_X) : poubelle_;
-        const std::uint32_t entree = (ly & MASQUE_Y) << BITS_TUILE_X | (ux & MASQUE_X) |
+        const std::uint64_t c = ly * pas_ + static_cast<std::uint32_t>(x);
+        const std::uint64_t tranche = ly < hauteur_ ? c >> BITS : poubelle_;
+        const std::uint32_t entree = static_cast<std::uint32_t>(c & MASQUE) |
                                      static_cast<std::uint32_t>(teinte) << BITS_CELLULE;
-        std::uint32_t& n = remplis_[tuile];
-        entrees_[static_cast<std::size_t>(tuile) * ENTREES_PAR_CASIER + n] = entree;
-        if (++n == ENTREES_PAR_CASIER) [[unlikely]]
-            vider(tuile);
+        std::uint32_t& n = remplis_[tranche];
+        std::uint32_t* const e = entrees_.data() + (tranche << BITS_ENTREES) + n;
+        *e = entree;
+        // The buffer's next line asked for ahead: its first write would wait.
+        __builtin_prefetch(e + ENTREES_PAR_LIGNE, 1);
+        if (++n >> BITS_ENTREES) [[unlikely]]
+            vider(tranche);
     }
 
     void viderTout() noexcept {
@@ -236,54 +250,51 @@ public:
     }
 
 private:
-    void vider(std::uint64_t tuile) noexcept {
-        const std::uint32_t n = remplis_[tuile];
-        remplis_[tuile] = 0;
-        if (tuile == poubelle_) return;
-        const std::size_t ligne = static_cast<std::size_t>(tuile / tuilesX_) << BITS_TUILE_Y;
-        const std::size_t colonne = static_cast<std::size_t>(tuile % tuilesX_) << BITS_TUILE_X;
-        typename Regle::Cellule* const base = cellules_ + ligne * pas_ + colonne;
-        const std::uint32_t* e = entrees_.data() + static_cast<std::size_t>(tuile) * ENTREES_PAR_CASIER;
-        if (verrous_) verrous_->prendre(tuile);
-        auto cellule = [&](std::uint32_t v) -> typename Regle::Cellule& {
-            return base[((v >> BITS_TUILE_X) & MASQUE_Y) * pas_ + (v & MASQUE_X)];
-        };
+    static constexpr std::uint32_t MASQUE = (std::uint32_t{1} << BITS) - 1;
+
+    [[gnu::noinline]] void vider(std::uint64_t tranche) noexcept {
+        const std::uint32_t n = remplis_[tranche];
+        remplis_[tranche] = 0;
+        if (tranche == poubelle_) return;
+        Cellule* const base = cellules_ + (tranche << BITS);
+        const std::uint32_t* e = entrees_.data() + (tranche << BITS_ENTREES);
+        if (verrous_) verrous_->prendre(tranche);
         // The cells of the entries AVANCE ahead are asked for first: the
-        // tile is rarely in the caches, and the misses then overlap.
+        // slice is rarely in the caches, and the misses then overlap.
         const std::uint32_t avance = n < AVANCE ? n : AVANCE;
-        for (std::uint32_t i = 0; i < avance; ++i) __builtin_prefetch(&cellule(e[i]), 1);
+        for (std::uint32_t i = 0; i < avance; ++i) __builtin_prefetch(base + (e[i] & MASQUE), 1);
         for (std::uint32_t i = 0; i < n; ++i) {
             const std::uint32_t v = e[i];
-            if (i + AVANCE < n) __builtin_prefetch(&cellule(e[i + AVANCE]), 1);
-            Regle{}(cellule(v), v >> BITS_CELLULE);
+            if (i + AVANCE < n) __builtin_prefetch(base + (e[i + AVANCE] & MASQUE), 1);
+            Regle{}(base[v & MASQUE], v >> BITS_CELLULE);
         }
-        if (verrous_) verrous_->rendre(tuile);
+        if (verrous_) verrous_->rendre(tranche);
     }
 
-    typename Regle::Cellule* cellules_;
+    Cellule* cellules_;
     std::size_t pas_;
     // 64-bit: the entries' 32-bit writes cannot alias them.
-    std::uint64_t premiere_, hauteur_, tuilesX_, poubelle_;
+    std::uint64_t premiere_, hauteur_, poubelle_;
     VecteurCellules<std::uint32_t> entrees_;  // written before read
     std::vector<std::uint32_t> remplis_;
     Verrous* verrous_;
 };
-
-}  // namespace
-
-std::uint64_t octetsCasiers(int l, int h) {
-    const std::uint64_t tuiles = std::uint64_t{tuilesSur(l, BITS_TUILE_X)} * tuilesSur(h, BITS_TUILE_Y) + 1;
-    return tuiles * (ENTREES_PAR_CASIER * sizeof(std::uint32_t) + sizeof(std::uint32_t) + 1);
-}
-
-namespace {
 
 std::uint64_t octetsGrille(int l, int h, Accumulation mode) {
     return static_cast<std::uint64_t>(std::max(0, l)) * static_cast<std::uint64_t>(std::max(0, h)) *
            octetsParCellule(mode);
 }
 
+std::uint64_t nbTranches(int l, int h, Accumulation mode) {
+    return tranchesSur(octetsGrille(l, h, mode), std::countr_zero(OCTETS_TRANCHE));
+}
+
 }  // namespace
+
+std::uint64_t octetsCasiers(int l, int h, Accumulation mode) {
+    return (nbTranches(l, h, mode) + 1) *
+           ((std::uint64_t{sizeof(std::uint32_t)} << BITS_ENTREES) + sizeof(std::uint32_t) + 1);
+}
 
 Chemin cheminPour(int l, int h, Accumulation mode) {
     return octetsGrille(l, h, mode) <= OCTETS_DIRECT_MAX ? Chemin::Direct : Chemin::EnCasiers;
@@ -292,7 +303,7 @@ Chemin cheminPour(int l, int h, Accumulation mode) {
 std::uint64_t octetsComptage(int l, int h, Accumulation mode, int threads) {
     const std::uint64_t t = static_cast<std::uint64_t>(std::max(1, threads));
     if (cheminPour(l, h, mode) == Chemin::Direct) return t * octetsGrille(l, h, mode);
-    return octetsGrille(l, h, mode) + t * octetsCasiers(l, h);
+    return octetsGrille(l, h, mode) + t * octetsCasiers(l, h, mode);
 }
 
 // --- counting points --------------------------------------------------------------------
@@ -381,9 +392,7 @@ bool compterBande(const Noyau& noyau, std::uint64_t points, int threads, Comptes
     });
     if (grille.nbCellules() == 0) return !(suivi.annuler && suivi.annuler->load());
 
-    Verrous verrous(static_cast<std::size_t>(tuilesSur(grille.largeur, BITS_TUILE_X)) *
-                        tuilesSur(grille.hauteur, BITS_TUILE_Y) +
-                    1);
+    Verrous verrous(static_cast<std::size_t>(nbTranches(grille.largeur, grille.hauteur, grille.mode)) + 1);
     std::atomic<std::uint64_t> prochain{0};
     std::atomic<std::uint64_t> faits{0};
     std::atomic<int> finis{0};

@@ -8,7 +8,7 @@
 // chunk k drawing from its own stream: the partition does not depend on
 // the number of threads, and counts are integers summed with saturation,
 // whose order does not matter, so the result is the same bytes whatever
-// the threads, whatever the path (straight or through tile buffers), and
+// the threads, whatever the path (straight or through slice buffers), and
 // from run to run.
 
 #include <atomic>
@@ -131,17 +131,17 @@ std::size_t octetsParCellule(Accumulation mode);
 // --- counting points ------------------------------------------------------------------
 
 // Straight: each hit goes to its cell at once, fine while the grid sits in
-// the caches. En casiers (binned): hits wait in a small buffer per tile of
-// LARGEUR_TUILE x HAUTEUR_TUILE cells and a full buffer is counted at once, so
-// that every burst of writes stays in one cache-sized part of the grid.
+// the caches. En casiers (binned): the grid is cut into slices of
+// OCTETS_TRANCHE bytes of consecutive cells, hits wait in a buffer per
+// slice, and a full buffer is counted at once: its slice then sits in the
+// core's own cache, and a buffer long enough brings each of the slice's
+// lines in once for several hits.
 enum class Chemin { Direct, EnCasiers };
 
-inline constexpr int BITS_TUILE_X = 8, BITS_TUILE_Y = 8;
-inline constexpr std::uint32_t ENTREES_PAR_CASIER = 512;
-inline constexpr int LARGEUR_TUILE = 1 << BITS_TUILE_X, HAUTEUR_TUILE = 1 << BITS_TUILE_Y;
+inline constexpr std::uint64_t OCTETS_TRANCHE = std::uint64_t{1} << 20;
 
-// Bytes the tile buffers of one thread take for a grid of l x h cells.
-std::uint64_t octetsCasiers(int l, int h);
+// Bytes the slice buffers of one thread take for a grid of l x h cells.
+std::uint64_t octetsCasiers(int l, int h, Accumulation mode);
 
 // Grids up to this size are counted straight, one grid per thread added
 // up at the end: they sit in the caches, where the buffers only add work.
@@ -189,8 +189,8 @@ int threadsUtiles(std::uint64_t points, int threads);
 // Counts points points of noyau's stream with up to threads threads into
 // grille, sized beforehand (dimensionner) to the rows it keeps, along
 // chemin (by default cheminPour the grid). En casiers, all threads share
-// the grid, each through its own tile buffers, a tile's buffer counted
-// under that tile's lock; straight, each thread counts into a grid of its
+// the grid, each through its own slice buffers, a slice's buffer
+// counted under that slice's lock; straight, each thread counts into a grid of its
 // own, added to grille at the end. grille is zeroed here. Returns false
 // when cancelled. Throws std::bad_alloc when memory lacks.
 bool compterBande(const Noyau& noyau, std::uint64_t points, int threads, Comptes& grille,

@@ -18,7 +18,7 @@ std::uint64_t cellules(const OptionsRendu& o) {
 int surech(const OptionsRendu& o) { return std::clamp(o.surechantillonnage, 1, SURECHANTILLONNAGE_MAX); }
 
 // Bytes of a pass over bands of lignes pixel rows in mode: the band's grid,
-// the threads' tile buffers and, when it shades, the rows of one slice.
+// the threads' slice buffers and, when it shades, the rows of one slice.
 std::uint64_t octetsBande(const OptionsRendu& o, int threads, int lignes, Accumulation mode, bool ombre) {
     const int s = surech(o);
     const std::uint64_t l = static_cast<std::uint64_t>(std::max(0, o.largeur)) * static_cast<std::uint64_t>(s);

@@ -152,6 +152,6 @@ grep -q "interrompu" "$D/err" || echec "no word of the interruption: $(cat "$D/e
 annoncer "--help tells the memory a size needs"
 rendre --help --size 16384x16384 --threads 2
 [ "$STATUT" -eq 0 ] || echec "--help: status $STATUT"
-grep -q "16384x16384 : 1.0 Gio" "$D/out" || echec "no memory figure in --help: $(cat "$D/out")"
+grep -q "16384x16384 : 1.1 Gio" "$D/out" || echec "no memory figure in --help: $(cat "$D/out")"
 
 annoncer "done"

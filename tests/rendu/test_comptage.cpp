@@ -1,5 +1,5 @@
-// Counting: through tile buffers or straight, the same grid, whatever the
-// size around the tiles' edges, the mode, the band kept and the threads;
+// Counting: through slice buffers or straight, the same grid, whatever the
+// size around the slices' edges, the mode, the band kept and the threads;
 // the alias table draws each map as often as the window's choice.
 
 #include <gtest/gtest.h>
@@ -29,18 +29,20 @@ TEST(Comptage, CasiersEgalentDirectSurDesPointsAuHasard) {
     struct Taille {
         int l, h;
     };
-    const int T = LARGEUR_TUILE, U = HAUTEUR_TUILE;
     std::mt19937_64 hasard(7);
-    for (const Taille t : {Taille{1, 1}, Taille{T - 1, 3}, Taille{T, U}, Taille{T + 1, U + 1}, Taille{3, 2 * U + 1},
-                           Taille{301, 77}, Taille{2 * T + 3, U - 1}}) {
-        // Many hits on few cells (several buffers' worth per tile), the
-        // corners and edges, and the last cell.
-        std::vector<PointCellule> points;
-        for (int i = 0; i < 20000; ++i)
-            points.push_back({static_cast<int>(hasard() % static_cast<unsigned>(t.l)),
-                              static_cast<int>(hasard() % static_cast<unsigned>(t.h)), static_cast<int>(hasard() % 12)});
-        for (int i = 0; i < 3000; ++i) points.push_back({t.l - 1, t.h - 1, 5});
-        for (const Accumulation m : MODES)
+    for (const Accumulation m : MODES) {
+        // Grids around the buffers' slices of the grid, B cells each.
+        const int B = static_cast<int>(OCTETS_TRANCHE / octetsParCellule(m)), L = 256, H = B / L;
+        for (const Taille t : {Taille{1, 1}, Taille{301, 77}, Taille{L, H - 1}, Taille{L, H}, Taille{L, H + 1},
+                               Taille{L + 3, 2 * H + 1}, Taille{B + 1, 2}}) {
+            // Many hits on the last cell (several buffers' worth), the
+            // others anywhere.
+            std::vector<PointCellule> points;
+            for (int i = 0; i < 20000; ++i)
+                points.push_back({static_cast<int>(hasard() % static_cast<unsigned>(t.l)),
+                                  static_cast<int>(hasard() % static_cast<unsigned>(t.h)),
+                                  static_cast<int>(hasard() % 12)});
+            for (int i = 0; i < 40000; ++i) points.push_back({t.l - 1, t.h - 1, 5});
             for (const int premiere : {0, t.h / 3}) {
                 SCOPED_TRACE(testing::Message() << t.l << "x" << t.h << " mode " << static_cast<int>(m)
                                                 << " from row " << premiere);
@@ -50,10 +52,11 @@ TEST(Comptage, CasiersEgalentDirectSurDesPointsAuHasard) {
                 compterPoints(points, Chemin::Direct, direct);
                 compterPoints(points, Chemin::EnCasiers, casiers);
                 EXPECT_TRUE(memesCellules(direct, casiers));
-                if (m == Accumulation::Nombre && premiere == 0) {
-                    EXPECT_GE(casiers.nombres.back(), 3000u);
+                if (m == Accumulation::Nombre) {
+                    EXPECT_GE(casiers.nombres.back(), 40000u);
                 }
             }
+        }
     }
 }
 
@@ -77,7 +80,7 @@ TEST(Comptage, CasiersEgalentDirectSurChaqueFractale) {
 TEST(Comptage, BandesEtThreadsRecomposentLaGrille) {
     // The grid counted whole on 1 thread equals its bands counted apart on
     // 2 and 3 threads, row for row, straight (a grid per thread) or through
-    // the tile buffers into one shared grid.
+    // the slice buffers into one shared grid.
     const FractalesCollection c;
     const Noyau noyau(c.ifs[c.chercher("fern")]->transfos, Fenetre{-3, 3, -0.5, 10.5}, 300, 280);
     const std::uint64_t points = 2 * POINTS_PAR_TRONCON + 777;

@@ -249,8 +249,8 @@ TEST(Rendu, BandesEgalentLeRenduEntier) {
 }
 
 TEST(Rendu, MemoireNecessaire) {
-    // A large grid once, whatever the threads, each thread adding its tile
-    // buffers, a few percent of the grid at most; a small one per thread.
+    // A large grid once, whatever the threads, each thread adding its slice
+    // buffers, a sixteenth of the grid; a small one per thread.
     struct Cas {
         int l, h, s;
         bool densite, couleur;
@@ -258,9 +258,9 @@ TEST(Rendu, MemoireNecessaire) {
     };
     const std::uint64_t M = 16384ull * 16384ull;
     for (const Cas& c : {
-             Cas{16384, 16384, 1, true, false, 4 * M, octetsCasiers(16384, 16384)},
-             Cas{16384, 16384, 1, false, false, M, octetsCasiers(16384, 16384)},
-             Cas{16384, 16384, 1, true, true, 16 * M, octetsCasiers(16384, 16384)},
+             Cas{16384, 16384, 1, true, false, 4 * M, octetsCasiers(16384, 16384, Accumulation::Nombre)},
+             Cas{16384, 16384, 1, false, false, M, octetsCasiers(16384, 16384, Accumulation::Presence)},
+             Cas{16384, 16384, 1, true, true, 16 * M, octetsCasiers(16384, 16384, Accumulation::Couleur)},
              // Small enough to count straight: a grid per thread.
              Cas{100, 100, 4, true, false, 4 * 160000, 4 * 160000},
          }) {
@@ -272,7 +272,7 @@ TEST(Rendu, MemoireNecessaire) {
         o.couleurParTransfo = c.couleur;
         const std::uint64_t un = memoireNecessaire(o, 1), deux = memoireNecessaire(o, 2);
         EXPECT_GT(un, c.grille) << c.l << "x" << c.h;
-        EXPECT_LT(un, c.grille + c.grille / 25 + (1 << 20)) << c.l << "x" << c.h;
+        EXPECT_LT(un, c.grille + c.grille / 15 + (1 << 20)) << c.l << "x" << c.h;
         EXPECT_EQ(deux - un, c.parThread) << c.l << "x" << c.h;
     }
     OptionsRendu o;
