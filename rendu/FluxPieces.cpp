@@ -28,13 +28,11 @@ std::shared_ptr<const FluxPieces> FluxPieces::pour(const std::vector<Transfo>& t
     if (!(part > 0 && part <= PART_MAX)) return nullptr;
 
     std::shared_ptr<FluxPieces> flux(new FluxPieces(transfos));
-    for (std::size_t i = 0; i < transfos.size(); ++i)
-        flux->cartes_.push_back({Affine::de(transfos[i]), static_cast<int>(i % PALETTE.size())});
+    for (const Transfo& t : transfos) flux->cartes_.push_back(Affine::de(t));
     flux->part_ = part;
-    flux->xmin_ = monde.xmin;
-    flux->ymax_ = monde.ymax;
-    flux->kx_ = largeur / l;
-    flux->ky_ = hauteur / h;
+    // The cell plus one, as the plain stream's (rendu/Noyau.h).
+    const double kx = largeur / l, ky = hauteur / h;
+    const double x0 = monde.xmin - 1.0 / kx, y0 = monde.ymax + 1.0 / ky;
     flux->largeur_ = largeur;
     flux->hauteur_ = hauteur;
 
@@ -44,7 +42,13 @@ std::shared_ptr<const FluxPieces> FluxPieces::pour(const std::vector<Transfo>& t
     for (const Piece& p : descente.aDiviser()) pieces.push_back(&p);
     const std::size_t n = pieces.size();
     double haut = -INFINITY;
-    for (const Piece* p : pieces) haut = std::fmax(haut, p->logPoids);
+    for (const Piece* p : pieces) {
+        // The whole attractor as a piece cannot weigh under PART_MAX; were
+        // it there, its colour would be the orbit's, which the points do
+        // not carry.
+        if (p->premiere < 0) return nullptr;
+        haut = std::fmax(haut, p->logPoids);
+    }
     std::vector<double> charge(n);
     double somme = 0.0;
     for (std::size_t i = 0; i < n; ++i) somme += charge[i] = std::exp(pieces[i]->logPoids - haut);
@@ -52,8 +56,9 @@ std::shared_ptr<const FluxPieces> FluxPieces::pour(const std::vector<Transfo>& t
     std::vector<std::uint32_t> legers, lourds;
     for (std::size_t i = 0; i < n; ++i) {
         Entree& e = flux->pieces_[i];
-        e.f = pieces[i]->f;
-        e.teinte = pieces[i]->premiere >= 0 ? static_cast<int>(pieces[i]->premiere % PALETTE.size()) : -1;
+        const Affine& f = pieces[i]->f;
+        e.versCellule = Affine{f.a * kx, f.b * kx, -f.c * ky, -f.d * ky, (f.e - x0) * kx, (y0 - f.f) * ky};
+        e.teinte = static_cast<int>(pieces[i]->premiere % PALETTE.size());
         e.seuil = 0xFFFFFFFFu;
         e.alias = static_cast<std::uint32_t>(i);
         charge[i] *= static_cast<double>(n) / somme;

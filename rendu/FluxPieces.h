@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "model/FractalesCollection.h"
@@ -20,6 +21,7 @@
 #include "pieces/Affine.h"
 #include "rendu/FluxAleatoire.h"
 #include "rendu/TableAlias.h"
+#include "rendu/Tronquer.h"
 
 // Orbit steps from (0, 0) before a chunk plots anything: as many as the
 // plain stream's, though a piece shrinks what is left of the distance.
@@ -37,6 +39,14 @@ public:
     // Points made from each point of the orbit, in distinct pieces drawn
     // apart: the orbit's step then costs a quarter of a point.
     static constexpr int POINTS_PAR_PAS = 4;
+    // Orbits a chunk plays side by side, as the plain stream does: one
+    // orbit's chain of draws and steps would leave most of the processor
+    // idle.
+    static constexpr int ORBITES_PIECES = 4;
+    // Orbit steps between two checks that an orbit is still finite: one
+    // that is not never becomes finite again, and its points fall in no
+    // cell meanwhile.
+    static constexpr std::uint64_t PAS_CONTROLE_PIECES = 256;
 
     // The pieces of the attractor of transfos that meet monde, seen on a
     // grid of largeur x hauteur cells, or none when the plain stream is to
@@ -55,66 +65,113 @@ public:
     // The share of the chaos game's points that the pieces stand for.
     double part() const { return part_; }
 
-    // Chunk indice: an orbit of the maps (ECHAUFFEMENT_PIECES unplotted steps from
-    // (0, 0), draws from FluxAleatoire(indice) alone), and at each of its
-    // steps POINTS_PAR_PAS pieces w drawn by weight, n points in all: f_w(x)
-    // goes to puits(x, y, teinte) when its cell is in the grid, teinte the
+    // Chunk indice: n points shared among ORBITES_PIECES orbits of the maps
+    // (orbit j plays n / ORBITES_PIECES points, one more when j < n %
+    // ORBITES_PIECES), played side by side. Orbit j draws from
+    // FluxAleatoire(indice * ORBITES_PIECES + j) alone, so a chunk is the
+    // same points whichever thread plays it: ECHAUFFEMENT_PIECES unplotted
+    // steps from (0, 0), then at each of its steps POINTS_PAR_PAS pieces w
+    // drawn by weight, f_w(x) handed to puits(x, y, teinte), teinte the
     // palette index of w's outermost map (the one the chaos game applied
-    // last). An orbit that is no longer finite starts again from (0, 0).
-    // Each point has the law of the chaos game's (x on the attractor by its
-    // measure, w drawn apart); sharing x only spares orbit steps.
+    // last). A point outside the grid comes as row -1, which no sink keeps.
+    // Every PAS_CONTROLE_PIECES steps an orbit that is no longer finite
+    // starts again from (0, 0). Each point has the law of the chaos game's
+    // (x on the attractor by its measure, w drawn apart); sharing x only
+    // spares orbit steps.
     template <class Puits>
     void jouer(std::uint64_t indice, std::uint64_t n, Puits& puits) const {
-        const Carte* const t = cartes_.data();
+        if (largeur_ <= 0 || hauteur_ <= 0 || pieces_.empty()) return;
+        // Everything the loop reads sits in locals: the sink's writes could
+        // otherwise alias the fields.
+        const Affine* const t = cartes_.data();
         const Entree* const e = pieces_.data();
         const std::uint64_t taille = pieces_.size();
         const TableAlias& alias = alias_;
-        const double xmin = xmin_, ymax = ymax_, kx = kx_, ky = ky_;
-        const double largeur = largeur_, hauteur = hauteur_;
-        FluxAleatoire flux(indice);
+        const auto largeur = static_cast<std::uint32_t>(largeur_), hauteur = static_cast<std::uint32_t>(hauteur_);
 
-        int num = 0;
-        double x = 0.0, y = 0.0;
-        for (int k = 0; k < ECHAUFFEMENT_PIECES; ++k) {
-            num = alias.choisir(flux.suivant());
-            appliquer(t[num].f, x, y);
+        std::uint64_t etat[ORBITES_PIECES];
+        double x[ORBITES_PIECES], y[ORBITES_PIECES];
+        for (int j = 0; j < ORBITES_PIECES; ++j) {
+            etat[j] = FluxAleatoire(indice * ORBITES_PIECES + static_cast<std::uint64_t>(j)).etat();
+            x[j] = y[j] = 0.0;
+            for (int k = 0; k < ECHAUFFEMENT_PIECES; ++k)
+                appliquer(t[alias.choisir(xorshift64Etoile(etat[j]))], x[j], y[j]);
+            if (!(std::isfinite(x[j]) && std::isfinite(y[j]))) x[j] = y[j] = 0.0;
         }
-        if (!(std::isfinite(x) && std::isfinite(y))) x = y = 0.0;
 
-        for (std::uint64_t k = 0; k < n;) {
-            num = alias.choisir(flux.suivant());
-            appliquer(t[num].f, x, y);
-            if (!(std::isfinite(x) && std::isfinite(y))) x = y = 0.0;
-            const std::uint64_t fin = k + std::min<std::uint64_t>(POINTS_PAR_PAS, n - k);
-            for (; k < fin; ++k) {
-                // The piece: a column from the high half, its own piece or
-                // its alias from the low half (a mask, as in TableAlias).
-                const std::uint64_t u = flux.suivant();
-                const auto colonne = static_cast<std::uint32_t>(((u >> 32) * taille) >> 32);
-                const std::uint32_t garde =
-                    -static_cast<std::uint32_t>(static_cast<std::uint32_t>(u) < e[colonne].seuil);
-                const Entree& p = e[(colonne & garde) | (e[colonne].alias & ~garde)];
-                double px = x, py = y;
-                appliquer(p.f, px, py);
-                const double fx = (px - xmin) * kx;
-                const double fy = (ymax - py) * ky;
-                if (fx >= 0 && fx < largeur && fy >= 0 && fy < hauteur)
-                    puits(static_cast<int>(fx), static_cast<int>(fy), p.teinte >= 0 ? p.teinte : t[num].teinte);
-            }
+        auto pas = [&](auto orbite) {
+            constexpr int j = decltype(orbite)::value;
+            appliquer(t[alias.choisir(xorshift64Etoile(etat[j]))], x[j], y[j]);
+        };
+        // A piece by weight: a column from the high half, its own piece or
+        // its alias from the low half (a mask, as in TableAlias).
+        auto choisir = [&](std::uint64_t tirage) {
+            const auto colonne = static_cast<std::uint32_t>(((tirage >> 32) * taille) >> 32);
+            const std::uint32_t garde =
+                -static_cast<std::uint32_t>(static_cast<std::uint32_t>(tirage) < e[colonne].seuil);
+            return e + ((colonne & garde) | (e[colonne].alias & ~garde));
+        };
+        // Each orbit's pieces are drawn a step ahead: a point then waits on
+        // no load of the table, only on its orbit.
+        const Entree* prochaines[ORBITES_PIECES][POINTS_PAR_PAS];
+        for (int j = 0; j < ORBITES_PIECES; ++j)
+            for (const Entree*& p : prochaines[j]) p = choisir(xorshift64Etoile(etat[j]));
+        // Point k of an orbit's step: its piece's map goes straight to the
+        // cell plus one, so that truncation sends whatever is left of the
+        // grid, NaN and overflow to an index no grid has (as rendu/Noyau.h
+        // does).
+        auto point = [&](auto orbite, int k) {
+            constexpr int j = decltype(orbite)::value;
+            const Entree& p = *prochaines[j][k];
+            prochaines[j][k] = choisir(xorshift64Etoile(etat[j]));
+            double u = x[j], v = y[j];
+            appliquer(p.versCellule, u, v);
+            const std::uint32_t cx = tronquer(u) - 1u;
+            const std::uint32_t cy = tronquer(v) - 1u;
+            const bool dedans = (cx < largeur) & (cy < hauteur);
+            puits(static_cast<int>(cx), dedans ? static_cast<int>(cy) : -1, p.teinte);
+        };
+        // A step of every orbit, then their points, each orbit its own
+        // code: the orbits stay in registers and their chains overlap.
+        auto tour = [&]<int... J>(std::integer_sequence<int, J...>) {
+            (pas(std::integral_constant<int, J>{}), ...);
+            for (int k = 0; k < POINTS_PAR_PAS; ++k) (point(std::integral_constant<int, J>{}, k), ...);
+        };
+
+        const std::uint64_t parOrbite = n / ORBITES_PIECES;
+        const std::uint64_t tours = parOrbite / POINTS_PAR_PAS;
+        for (std::uint64_t k = 0; k < tours;) {
+            const std::uint64_t fin = tours - k < PAS_CONTROLE_PIECES ? tours : k + PAS_CONTROLE_PIECES;
+            for (; k < fin; ++k) tour(std::make_integer_sequence<int, ORBITES_PIECES>{});
+            for (int j = 0; j < ORBITES_PIECES; ++j)
+                if (!(std::isfinite(x[j]) && std::isfinite(y[j]))) x[j] = y[j] = 0.0;
         }
+        // The rest: a last step of each orbit that has points left, and
+        // those points.
+        const int reste = static_cast<int>(parOrbite % POINTS_PAR_PAS);
+        const int enPlus = static_cast<int>(n % ORBITES_PIECES);
+        [&]<int... J>(std::integer_sequence<int, J...>) {
+            auto fin = [&](auto orbite) {
+                const int m = reste + (decltype(orbite)::value < enPlus);
+                if (m == 0) return;
+                pas(orbite);
+                for (int k = 0; k < m; ++k) point(orbite, k);
+            };
+            (fin(std::integral_constant<int, J>{}), ...);
+        }(std::make_integer_sequence<int, ORBITES_PIECES>{});
     }
 
 private:
-    struct Carte {
-        Affine f;
-        int teinte;
-    };
     // One column of the alias table on one cache line.
     struct alignas(LIGNE_DE_CACHE) Entree {
-        Affine f;
+        // The piece's map followed by the grid's: from a point of the
+        // attractor to its cell plus one, u = (x - x0) * kx, v = (y0 - y) * ky
+        // with x0 = xmin - 1 / kx, y0 = ymax + 1 / ky. Two operations fewer
+        // a point, and no rounding of the piece's point in world units.
+        Affine versCellule;
         std::uint32_t seuil;  // the column's own piece when the low half is below
         std::uint32_t alias;
-        int teinte;           // palette index of the outermost map; -1: the orbit's
+        int teinte;           // palette index of the outermost map
     };
     static void appliquer(const Affine& m, double& x, double& y) noexcept {
         const double nx = (m.a * x + m.b * y) + m.e;
@@ -124,10 +181,9 @@ private:
 
     explicit FluxPieces(const std::vector<Transfo>& transfos) : alias_(transfos) {}
 
-    std::vector<Carte> cartes_;
+    std::vector<Affine> cartes_;
     std::vector<Entree> pieces_;
     TableAlias alias_;
-    double xmin_ = 0, ymax_ = 0, kx_ = 0, ky_ = 0;
     int largeur_ = 0, hauteur_ = 0;
     double part_ = 1.0;
 };

@@ -12,10 +12,6 @@
 #include <utility>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "model/FractalesCollection.h"
 #include "model/Hasard.h"
 #include "model/PointPlan.h"
@@ -26,6 +22,7 @@
 #include "rendu/FluxPieces.h"
 #include "rendu/Palette.h"
 #include "rendu/TableAlias.h"
+#include "rendu/Tronquer.h"
 
 // Iterations from (0, 0) before an orbit plots anything: brings the point
 // within a fraction of a cell of the attractor even on a 16384-cell grid
@@ -143,17 +140,6 @@ private:
         [&]<int... J>(std::integer_sequence<int, J...>) {
             ((J < reste ? pas(std::integral_constant<int, J>{}) : void()), ...);
         }(std::make_integer_sequence<int, ORBITES - 1>{});
-    }
-
-    // v truncated toward zero as an unsigned 32-bit value, whatever v is:
-    // what a cell index outside every grid is made of when v is NaN or
-    // beyond the 32-bit integers.
-    static std::uint32_t tronquer(double v) noexcept {
-#if defined(__SSE2__)
-        return static_cast<std::uint32_t>(_mm_cvttsd_si32(_mm_set_sd(v)));
-#else
-        return v > -1.0 && v < 2147483648.0 ? static_cast<std::uint32_t>(static_cast<std::int32_t>(v)) : 0x80000000u;
-#endif
     }
 
     static bool fini(const PointPlan& p) noexcept { return std::isfinite(p.x) && std::isfinite(p.y); }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -151,4 +152,33 @@ TEST(FluxPieces, QuandLeJeuSimpleReste) {
     ASSERT_TRUE(p);
     EXPECT_GT(p->part(), 0.0);
     EXPECT_LT(p->part(), 1e-3);
+}
+
+// A chunk hands the sink exactly its n points, however n falls among the
+// orbits and their steps: each in the grid, or outside as row -1; the same
+// chunk gives the same points, and another chunk others.
+TEST(FluxPieces, UnTronconDonneSesPointsEtRienDAutre) {
+    const auto fern = transfosDe("fern");
+    const auto p = FluxPieces::pour(fern, zoomee(attracteur(fern, 1000), 10), L, H);
+    ASSERT_TRUE(p);
+    auto jouer = [&](std::uint64_t indice, std::uint64_t n) {
+        std::vector<int> cellules;
+        auto puits = [&](int x, int y, int teinte) {
+            EXPECT_TRUE(teinte >= 0 && teinte < static_cast<int>(fern.size()));
+            if (y == -1) return cellules.push_back(-1);
+            EXPECT_TRUE(x >= 0 && x < L && y >= 0 && y < H) << x << ", " << y;
+            cellules.push_back(y * L + x);
+        };
+        p->jouer(indice, n, puits);
+        return cellules;
+    };
+    for (std::uint64_t n : {0, 1, 3, 15, 16, 17, 31, 1003}) {
+        SCOPED_TRACE(n);
+        const auto a = jouer(7, n);
+        EXPECT_EQ(a.size(), n);
+        EXPECT_EQ(a, jouer(7, n));
+    }
+    const auto a = jouer(7, 4000), b = jouer(8, 4000);
+    EXPECT_NE(a, b);
+    EXPECT_GT(std::count_if(a.begin(), a.end(), [](int c) { return c >= 0; }), 2000);
 }

@@ -81,7 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* d, std::size_t n) {
 
     // Pieces of a window 2^-k of the first about a point of the orbit (on
     // the attractor when there is one): every point they hand out is in
-    // the grid, and the same chunk gives the same points.
+    // the grid or marked outside (row -1), and the same chunk gives the
+    // same points.
     {
         PointPlan q;
         for (int k = 0; k < 64; ++k) q = t[static_cast<std::size_t>(k) % t.size()].image(q);
@@ -91,7 +92,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* d, std::size_t n) {
             std::vector<int> a, b;
             auto dans = [&](std::vector<int>& v) {
                 return [&](int x, int y, int teinte) {
-                    if (x < 0 || x >= o.largeur || y < 0 || y >= o.hauteur || teinte < 0) std::abort();
+                    if (teinte < 0 || teinte >= static_cast<int>(PALETTE.size())) std::abort();
+                    if (y == -1) return v.push_back(-1);
+                    if (x < 0 || x >= o.largeur || y < 0 || y >= o.hauteur) std::abort();
                     v.push_back(y * o.largeur + x);
                 };
             };
