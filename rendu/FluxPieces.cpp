@@ -53,22 +53,23 @@ std::shared_ptr<const FluxPieces> FluxPieces::pour(const std::vector<Transfo>& t
     double somme = 0.0;
     for (std::size_t i = 0; i < n; ++i) somme += charge[i] = std::exp(pieces[i]->logPoids - haut);
     flux->pieces_.resize(n);
+    flux->colonnes_.resize(n);
     std::vector<std::uint32_t> legers, lourds;
     for (std::size_t i = 0; i < n; ++i) {
         Entree& e = flux->pieces_[i];
         const Affine& f = pieces[i]->f;
         e.versCellule = Affine{f.a * kx, f.b * kx, -f.c * ky, -f.d * ky, (f.e - x0) * kx, (y0 - f.f) * ky};
         e.teinte = static_cast<int>(pieces[i]->premiere % PALETTE.size());
-        e.seuil = 0xFFFFFFFFu;
-        e.alias = static_cast<std::uint32_t>(i);
+        flux->colonnes_[i] = {0xFFFFFFFFu, static_cast<std::uint32_t>(i)};
         charge[i] *= static_cast<double>(n) / somme;
         (charge[i] < 1.0 ? legers : lourds).push_back(static_cast<std::uint32_t>(i));
     }
     while (!legers.empty() && !lourds.empty()) {
         const std::uint32_t p = legers.back(), g = lourds.back();
         legers.pop_back();
-        flux->pieces_[p].seuil = static_cast<std::uint32_t>(std::clamp(charge[p] * 4294967296.0, 0.0, 4294967295.0));
-        flux->pieces_[p].alias = g;
+        flux->colonnes_[p].seuil =
+            static_cast<std::uint32_t>(std::clamp(charge[p] * 4294967296.0, 0.0, 4294967295.0));
+        flux->colonnes_[p].alias = g;
         charge[g] -= 1.0 - charge[p];
         if (charge[g] < 1.0) {
             lourds.pop_back();

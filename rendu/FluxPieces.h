@@ -85,6 +85,7 @@ public:
         // otherwise alias the fields.
         const Affine* const t = cartes_.data();
         const Entree* const e = pieces_.data();
+        const Colonne* const c = colonnes_.data();
         const std::uint64_t taille = pieces_.size();
         const TableAlias& alias = alias_;
         const auto largeur = static_cast<std::uint32_t>(largeur_), hauteur = static_cast<std::uint32_t>(hauteur_);
@@ -108,8 +109,8 @@ public:
         auto choisir = [&](std::uint64_t tirage) {
             const auto colonne = static_cast<std::uint32_t>(((tirage >> 32) * taille) >> 32);
             const std::uint32_t garde =
-                -static_cast<std::uint32_t>(static_cast<std::uint32_t>(tirage) < e[colonne].seuil);
-            return e + ((colonne & garde) | (e[colonne].alias & ~garde));
+                -static_cast<std::uint32_t>(static_cast<std::uint32_t>(tirage) < c[colonne].seuil);
+            return e + ((colonne & garde) | (c[colonne].alias & ~garde));
         };
         // Each orbit's pieces are drawn a step ahead: a point then waits on
         // no load of the table, only on its orbit.
@@ -162,15 +163,19 @@ public:
     }
 
 private:
-    // One column of the alias table on one cache line.
+    // A column of the pieces' alias table: small, so that the table
+    // stays in the first-level cache.
+    struct Colonne {
+        std::uint32_t seuil;  // the column's own piece when the low half is below
+        std::uint32_t alias;
+    };
+    // A piece on one cache line.
     struct alignas(LIGNE_DE_CACHE) Entree {
         // The piece's map followed by the grid's: from a point of the
         // attractor to its cell plus one, u = (x - x0) * kx, v = (y0 - y) * ky
         // with x0 = xmin - 1 / kx, y0 = ymax + 1 / ky. Two operations fewer
         // a point, and no rounding of the piece's point in world units.
         Affine versCellule;
-        std::uint32_t seuil;  // the column's own piece when the low half is below
-        std::uint32_t alias;
         int teinte;           // palette index of the outermost map
     };
     static void appliquer(const Affine& m, double& x, double& y) noexcept {
@@ -183,6 +188,7 @@ private:
 
     std::vector<Affine> cartes_;
     std::vector<Entree> pieces_;
+    std::vector<Colonne> colonnes_;  // one per piece
     TableAlias alias_;
     int largeur_ = 0, hauteur_ = 0;
     double part_ = 1.0;
