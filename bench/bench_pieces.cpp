@@ -12,7 +12,10 @@
 //
 // Then the renderer: a render of a 640 x 360 window on crystal at the same
 // zooms (its points from the pieces) against the render of the entry's
-// whole window, 100 points a cell both, one thread, CPU time, in turn.
+// whole window, 100 points a cell both, one thread, CPU time, in turn; and
+// the streams alone on the same grids, per point, into a sink that keeps
+// no grid: the counting of a picture whose lit pixels are spread wider
+// is left out.
 
 #include <benchmark/benchmark.h>
 
@@ -30,7 +33,9 @@
 #include "model/Hasard.h"
 #include "pieces/PiecesVue.h"
 #include "raster/Ecran.h"
+#include "rendu/Comptage.h"
 #include "rendu/FluxPieces.h"
+#include "rendu/Noyau.h"
 #include "rendu/Rendu.h"
 
 #include "RapportMedianes.h"
@@ -210,6 +215,48 @@ void BM_Rendu(benchmark::State& state, double z) {
     state.counters["pieces"] = p ? static_cast<double>(p->nbPieces()) : 0;
 }
 
+// The streams: 8 chunks of the pieces of the window zoom times closer
+// against 8 of the plain stream on the entry's window, in turn, CPU
+// nanoseconds a point; the sink sums what it is handed, so that nothing
+// is left out.
+struct Somme {
+    std::uint64_t s = 0;
+    void operator()(int x, int y, int teinte) noexcept {
+        s += static_cast<std::uint32_t>(x) * 3u + static_cast<std::uint32_t>(y) * 7u +
+             static_cast<std::uint32_t>(teinte);
+    }
+};
+double jouerEnCpu(const Noyau& noyau) {
+    constexpr std::uint64_t TRONCONS = 8;
+    Somme somme;
+    const double a = tempsCpu();
+    for (std::uint64_t k = 0; k < TRONCONS; ++k) noyau.jouer(k, POINTS_PAR_TRONCON, somme);
+    const double temps = tempsCpu() - a;
+    benchmark::DoNotOptimize(somme.s);
+    return temps;
+}
+void BM_Flux(benchmark::State& state, double z) {
+    TraceurIFS t;
+    t.choisirFractale(0);
+    const std::vector<Transfo> transfos = t.ifsCourant().transfos;
+    const Fenetre zoomee = fenetreRendu(z);
+    Noyau pieces(transfos, zoomee, L_RENDU, H_RENDU), simple(transfos, fenetreEntree(), L_RENDU, H_RENDU);
+    pieces.prendrePieces(FluxPieces::pour(transfos, zoomee, L_RENDU, H_RENDU));
+    double tp = 0, ts = 0;
+    bool ordre = false;
+    for (auto _ : state) {
+        ordre = !ordre;
+        const double a = jouerEnCpu(ordre ? pieces : simple);
+        const double b = jouerEnCpu(ordre ? simple : pieces);
+        tp += ordre ? a : b;
+        ts += ordre ? b : a;
+        state.SetIterationTime(a + b);
+    }
+    const double points = 8.0 * POINTS_PAR_TRONCON * static_cast<double>(state.iterations());
+    state.counters["pieces_ns"] = 1e9 * tp / points;
+    state.counters["simple_ns"] = 1e9 * ts / points;
+}
+
 // Points of the pieces that land in the view until 90 %, the pieces'
 // weight, and the share of their points in the view: what the plain game
 // needs is the same count in the view, at the pieces' weight times that
@@ -253,6 +300,8 @@ int main(int argc, char** argv) {
             ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("rendu/" + std::to_string(z)).c_str(), BM_Rendu, z)
             ->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("flux/" + std::to_string(z)).c_str(), BM_Flux, z)
+            ->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
     }
 
     RapportMedianes rapport;
@@ -288,6 +337,12 @@ int main(int argc, char** argv) {
         std::printf("  x%-9g %7.3f s / %7.3f s = %.3f   lit pixels %.0f / %.0f, %.0f pieces\n", z, c["zoomee_s"],
                     c["entiere_s"], c["zoomee_s"] / c["entiere_s"], c["zoomee_allumes"], c["entiere_allumes"],
                     c["pieces"]);
+    }
+    std::printf("\nmedians, the streams alone, same grids, CPU ns a point: zoomed window's pieces / entry's plain\n");
+    for (double z : ZOOMS) {
+        if (!rapport.compteurs.count("flux/" + std::to_string(z) + "/iterations:8/manual_time")) continue;
+        auto& c = rapport.compteurs["flux/" + std::to_string(z) + "/iterations:8/manual_time"];
+        std::printf("  x%-9g %6.2f / %6.2f = %.3f\n", z, c["pieces_ns"], c["simple_ns"], c["pieces_ns"] / c["simple_ns"]);
     }
     return 0;
 }

@@ -29,8 +29,8 @@ inline constexpr int ECHAUFFEMENT_PIECES = 100;
 
 class FluxPieces {
 public:
-    // Pieces the descent may keep: their table (64 bytes each) stays
-    // within a core's second-level cache.
+    // Pieces the descent may keep: their maps (64 bytes each) and alias
+    // columns (8) stay within a core's second-level cache.
     static constexpr int PIECES_MAX = 16384;
     // Below this share of the chaos game's points in the window's pieces,
     // pieces pay; above, the plain stream is kept (the same bytes as
