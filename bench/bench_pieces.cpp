@@ -338,11 +338,13 @@ int main(int argc, char** argv) {
                     c["entiere_s"], c["zoomee_s"] / c["entiere_s"], c["zoomee_allumes"], c["entiere_allumes"],
                     c["pieces"]);
     }
-    std::printf("\nmedians, the streams alone, same grids, CPU ns a point: zoomed window's pieces / entry's plain\n");
+    std::printf("\nthe streams alone, same grids, CPU ns a point over 8 rounds in turn:"
+                " zoomed window's pieces / entry's plain\n");
     for (double z : ZOOMS) {
         if (!rapport.compteurs.count("flux/" + std::to_string(z) + "/iterations:8/manual_time")) continue;
         auto& c = rapport.compteurs["flux/" + std::to_string(z) + "/iterations:8/manual_time"];
-        std::printf("  x%-9g %6.2f / %6.2f = %.3f\n", z, c["pieces_ns"], c["simple_ns"], c["pieces_ns"] / c["simple_ns"]);
+        std::printf("  x%-9g %6.2f / %6.2f = %.3f\n", z, c["pieces_ns"], c["simple_ns"],
+                    c["pieces_ns"] / c["simple_ns"]);
     }
     return 0;
 }
