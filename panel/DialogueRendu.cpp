@@ -1,7 +1,7 @@
 #include "panel/DialogueRendu.h"
 
-// Sections: texts, construction, the request and its texts, the file,
-// the render in the background.
+// Sections: texts, construction, the choices remembered, the request and
+// its texts, the file, the render in the background.
 
 #include <QApplication>
 #include <QClipboard>
@@ -30,6 +30,7 @@
 
 #include "model/Rapport.h"
 #include "panel/CommandesFichier.h"
+#include "platform/Reglages.h"
 #include "platform/RenduPng.h"
 
 namespace {
@@ -70,6 +71,27 @@ QString nomDeFichier(const std::string& nom) {
     QString r;
     for (const QChar c : QString::fromStdString(nom)) r += c.isLetterOrNumber() || c == QLatin1Char('_') ? c : QLatin1Char('-');
     return r.isEmpty() ? QStringLiteral("fractale") : r;
+}
+
+// The settings' group of the choices remembered, and its keys.
+const QString GROUPE = QStringLiteral("rendu");
+const QString CLE_FORMAT = QStringLiteral("format");  // "ecran", or "taille": largeur x hauteur
+const QString CLE_LARGEUR = QStringLiteral("largeur");
+const QString CLE_HAUTEUR = QStringLiteral("hauteur");
+const QString CLE_POINTS = QStringLiteral("pointsParPixel");
+const QString CLE_SURECHANTILLONNAGE = QStringLiteral("surechantillonnage");
+const QString CLE_OMBRAGE = QStringLiteral("ombrage");  // "densite", "uniforme"
+const QString CLE_COULEUR = QStringLiteral("couleur");  // "blanc", "transformations"
+const QString CLE_PROFONDEUR = QStringLiteral("profondeur");  // 8, 16
+const QString CLE_DOSSIER = QStringLiteral("dossier");
+
+// A whole number of the settings within [min, max], none when it is
+// absent, unreadable or out of range.
+std::optional<int> entier(const QSettings& r, const QString& cle, int min, int max) {
+    bool lu = false;
+    const int n = r.value(cle).toString().toInt(&lu);
+    if (!lu || n < min || n > max) return std::nullopt;
+    return n;
 }
 
 }  // namespace
@@ -220,12 +242,12 @@ DialogueRendu::DialogueRendu(std::function<SourceRendu()> source, QWidget* paren
     connect(boutonFermer, &QPushButton::clicked, this, &DialogueRendu::close);
     connect(&minuterie_, &QTimer::timeout, this, &DialogueRendu::suivre);
     minuterie_.setInterval(PERIODE_MS);
+    // Any new command line is shown from its start ("Copier" takes it whole).
+    connect(ligneCommande, &QLineEdit::textChanged, this, [this] { ligneCommande->setCursorPosition(0); });
 
     const QString images = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     dossier_ = !images.isEmpty() && QFileInfo(images).isDir() ? images : QDir::homePath();
-    lireSource();
-    surFormat(0);
-    activer();
+    reprendre();
 }
 
 DialogueRendu::~DialogueRendu() {
@@ -275,6 +297,59 @@ void DialogueRendu::closeEvent(QCloseEvent* e) {
 void DialogueRendu::reject() {
     arreter();
     QDialog::reject();
+}
+
+// --- the choices remembered ----------------------------------------------------------------
+
+// The choices of the last render started. A value the controls would not
+// take (a settings file edited by hand, or damaged) leaves that control as
+// a first opening has it.
+void DialogueRendu::reprendre() {
+    QSettings r = reglages();
+    r.beginGroup(GROUPE);
+    const QString dossier = r.value(CLE_DOSSIER).toString();
+    if (QDir::isAbsolutePath(dossier) && QFileInfo(dossier).isDir()) dossier_ = QDir::cleanPath(dossier);
+    lireSource();
+
+    const std::optional<int> l = entier(r, CLE_LARGEUR, 1, COTE_MAX), h = entier(r, CLE_HAUTEUR, 1, COTE_MAX);
+    if (r.value(CLE_FORMAT).toString() == QStringLiteral("taille") && l && h) {
+        {
+            const QSignalBlocker b1(largeur), b2(hauteur);
+            largeur->setValue(*l);
+            hauteur->setValue(*h);
+        }
+        surTaille();
+    } else {
+        surFormat(0);
+    }
+    const int s = entier(r, CLE_SURECHANTILLONNAGE, surechantillonnage->minimum(), surechantillonnage->maximum())
+                      .value_or(1);
+    {
+        const QSignalBlocker b1(surechantillonnage), b2(pointsParPixel);
+        surechantillonnage->setValue(s);
+        surechantillonnageAffiche_ = s;
+        // Missing: the default per cell, as the supersampling would make it.
+        pointsParPixel->setValue(entier(r, CLE_POINTS, 1, POINTS_PAR_PIXEL_MAX)
+                                     .value_or(static_cast<int>(POINTS_PAR_CELLULE) * s * s));
+    }
+    ombrage->setCurrentIndex(r.value(CLE_OMBRAGE).toString() == QStringLiteral("uniforme") ? 1 : 0);
+    couleur->setCurrentIndex(r.value(CLE_COULEUR).toString() == QStringLiteral("transformations") ? 1 : 0);
+    profondeur->setCurrentIndex(entier(r, CLE_PROFONDEUR, 8, 16) == 16 ? 1 : 0);
+    rafraichir();
+}
+
+void DialogueRendu::retenir() const {
+    QSettings r = reglages();
+    r.beginGroup(GROUPE);
+    r.setValue(CLE_FORMAT, choixFormat->currentIndex() == 0 ? QStringLiteral("ecran") : QStringLiteral("taille"));
+    r.setValue(CLE_LARGEUR, largeur->value());
+    r.setValue(CLE_HAUTEUR, hauteur->value());
+    r.setValue(CLE_POINTS, pointsParPixel->value());
+    r.setValue(CLE_SURECHANTILLONNAGE, surechantillonnage->value());
+    r.setValue(CLE_OMBRAGE, ombrage->currentIndex() == 1 ? QStringLiteral("uniforme") : QStringLiteral("densite"));
+    r.setValue(CLE_COULEUR, couleur->currentIndex() == 1 ? QStringLiteral("transformations") : QStringLiteral("blanc"));
+    r.setValue(CLE_PROFONDEUR, profondeur->currentIndex() == 1 ? 16 : 8);
+    r.setValue(CLE_DOSSIER, dossier_);
 }
 
 // --- the request and its texts -----------------------------------------------------------
@@ -398,8 +473,8 @@ void DialogueRendu::rafraichir() {
     }
     QStringList ligne;
     for (const QString& a : argumentsLigne()) ligne << pourShell(a);
-    ligneCommande->setText(ligne.join(QLatin1Char(' ')));
-    ligneCommande->setCursorPosition(0);
+    // The same text set again would move its cursor to the end.
+    if (const QString texte = ligne.join(QLatin1Char(' ')); texte != ligneCommande->text()) ligneCommande->setText(texte);
     activer();
 }
 
@@ -429,6 +504,13 @@ void DialogueRendu::montrerEtat(const QString& texte, bool erreur) {
 
 void DialogueRendu::activer() {
     const bool occupe = enCours();
+    // Before the fields go: a field disabled with the focus passes it down
+    // the tab chain, and the command line taking it so selects its whole
+    // text, scrolled to its end.
+    if (occupe) {
+        boutonAnnuler->setEnabled(true);
+        boutonAnnuler->setFocus();
+    }
     for (QWidget* w : std::initializer_list<QWidget*>{choixFormat, largeur, hauteur, pointsParPixel, surechantillonnage,
                                                       ombrage, couleur, profondeur, fichier, boutonChoisir})
         w->setEnabled(!occupe);
@@ -518,9 +600,9 @@ bool DialogueRendu::lancer() {
     etiquetteReste->setText(QStringLiteral("temps restant : …"));
     montrerEtat(QStringLiteral("Rendu de %1x%2 en cours…").arg(p.options.largeur).arg(p.options.hauteur), false);
     travail_->start();
+    retenir();
     if (surRenduEnCours) surRenduEnCours(true);
     activer();
-    boutonAnnuler->setFocus();
     return true;
 }
 

@@ -135,6 +135,8 @@ private:
     QString cheminEnCours_;
 
     void lireSource();
+    void reprendre();
+    void retenir() const;
     void surFormat(int index);
     void surTaille();
     void surSurechantillonnage(int s);

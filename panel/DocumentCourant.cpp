@@ -16,13 +16,9 @@
 #include "panel/HistoriqueEdition.h"
 #include "panel/MenuPrincipal.h"
 #include "panel/TfrmQuilvane.h"
+#include "platform/Reglages.h"
 
 namespace {
-
-QSettings reglages() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quilvane"),
-                     QStringLiteral("Quilvane"));
-}
 
 const QString CLE_RECENTS = QStringLiteral("fichiersRecents");
 

@@ -2,7 +2,9 @@
 # "Fichier > Rendre une image" (Ctrl+R): a size and a path typed into the
 # dialog, "Rendre": the PNG has that size, carries its fractal, and is the
 # very file quilvane render writes with the same options. Then a long
-# render stopped with "Annuler": no file, the program still running.
+# render stopped with "Annuler": no file, the program still running. Then
+# a new session: the dialog offers the size and the folder of the last
+# render started.
 . "$(dirname "${BASH_SOURCE[0]}")/commun.sh"
 
 dialogue_ouvert() {
@@ -70,5 +72,26 @@ attendre 20 fils_au_repos || echec "the render still runs 20 s after Annuler ($(
 capture annule
 quilvane_vivant || echec "the program ended"
 ls -A "$E2E_TMP" | grep -q long && echec "something of long.png was written: $(ls -A "$E2E_TMP")"
+
+annoncer "a new session: 320x200 and this folder offered again"
+xdotool windowactivate --sync "$RENDU" key Escape
+xdotool windowactivate --sync "$DESSIN" key alt+F4
+statut=$(attendre_fin 30) || echec "the program still runs 30 s after its window was closed"
+[ "$statut" -eq 0 ] || echec "the program ended with status $statut"
+verifier_journal
+mv "$E2E_SHOTS/quilvane-stderr.log" "$E2E_SHOTS/quilvane-stderr-1.log"
+rm -f "$E2E_TMP/quilvane.pid" "$E2E_TMP/quilvane.statut"
+lancer_quilvane
+xdotool windowactivate --sync "$DESSIN" key ctrl+r
+RENDU=""
+attendre 20 dialogue_ouvert || echec "no dialog after Ctrl+R in the new session"
+sleep 0.5
+capture reouvert
+# Only the points, down from the long render's; the file as proposed.
+saisir p 100
+xdotool key Return
+attendre 60 test -s "$E2E_TMP/crystal.png" || echec "no crystal.png in the folder of the last render: $(ls -A "$E2E_TMP")"
+set -- $(sonde "$E2E_TMP/crystal.png" taille)
+[ "${1:-}x${2:-}" = "320x200" ] || echec "the picture is ${1:-?}x${2:-?}, not the 320x200 remembered"
 verifier_journal
 echo "PASS"

@@ -2,7 +2,8 @@
 // options make (one table of cases for both, and the command line it shows
 // reads back to the same request); a size that cannot fit is refused; a
 // render in the background writes its picture, and one cancelled writes
-// nothing.
+// nothing; the choices of a render started are offered again, and settings
+// the controls would not take leave their defaults.
 
 #include <QFile>
 #include <QSignalSpy>
@@ -20,19 +21,20 @@
 #include "espace/Rotation.h"
 #include "model/TexteExact.h"
 #include "panel/DialogueRendu.h"
+#include "platform/Reglages.h"
 #include "platform/RenduPng.h"
 
 namespace {
 
-SourceRendu fern(const Fenetre& vue) {
+SourceRendu fern(const Fenetre& vue, int largeurEcran = 1920, int hauteurEcran = 1080) {
     const FractalesCollection c;
     const int i = c.chercher("fern");
     SourceRendu s;
     s.nom = c.noms[i];
     s.transfos = c.ifs[i]->transfos;
     s.vue = vue;
-    s.largeurEcran = 1920;
-    s.hauteurEcran = 1080;
+    s.largeurEcran = largeurEcran;
+    s.hauteurEcran = hauteurEcran;
     s.integree = true;
     return s;
 }
@@ -62,8 +64,25 @@ class TestDialogueRendu : public QObject {
     Q_OBJECT
 
     QTemporaryDir dossier;
+    QTemporaryDir dossierReglages;
+
+    // The dialog's controls, as a row of the tables below compares them.
+    static QStringList controles(const DialogueRendu& d) {
+        return {d.choixFormat->currentText(),
+                QStringLiteral("%1x%2").arg(d.largeur->value()).arg(d.hauteur->value()),
+                QString::number(d.surechantillonnage->value()),
+                QString::number(d.pointsParPixel->value()),
+                d.ombrage->currentText(),
+                d.couleur->currentText(),
+                d.profondeur->currentText()};
+    }
 
 private slots:
+    void initTestCase() {
+        // Settings of this test's own, empty before each case.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dossierReglages.path());
+    }
+    void init() { reglages().clear(); }
     void cleanupTestCase() { QVERIFY(QApplication::topLevelWidgets().isEmpty()); }
 
     // format: the index in the list, -1 for a size typed (largeur x hauteur).
@@ -250,6 +269,147 @@ private slots:
         QVERIFY(!QFile::exists(long_));
         QCOMPARE(QDir(dossier.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("fait.png")});
         QVERIFY(d.boutonRendre->isEnabled());
+    }
+    // format: the index in the list, -1 for a size typed.
+    void choixRetenus_data() {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("surechantillonnage");
+        QTest::addColumn<int>("pointsParPixel");
+        QTest::addColumn<int>("options");  // ombrage, couleur and profondeur: 0 or 1 all three
+        QTest::addColumn<QStringList>("attendu");
+        QTest::newRow("A4 paysage, uniforme, couleur, 16 bits")
+            << 5 << 2 << 30 << 1
+            << QStringList{"A4 paysage, 300 dpi (3508x2480)", "3508x2480", "2", "30", "uniforme",
+                           "par transformation", "16 bits par canal (impression)"};
+        QTest::newRow("taille libre")
+            << -1 << 4 << 1000000 << 0
+            << QStringList{"Libre", "333x77", "4", "1000000", "densité", "blanc", "8 bits par canal"};
+        // The screen of the new session, not the old one's.
+        QTest::newRow("l'écran")
+            << 0 << 3 << 7 << 0
+            << QStringList{"Écran (800x600)", "800x600", "3", "7", "densité", "blanc", "8 bits par canal"};
+    }
+
+    // A render started (even stopped at once) leaves its choices to the
+    // next dialog: the same controls, the same folder, the file named
+    // after the entry.
+    void choixRetenus() {
+        QFETCH(int, format);
+        QFETCH(int, surechantillonnage);
+        QFETCH(int, pointsParPixel);
+        QFETCH(int, options);
+        QFETCH(QStringList, attendu);
+        const QString sous = dossier.filePath(QStringLiteral("sous"));
+        QVERIFY(QDir().mkpath(sous));
+        {
+            DialogueRendu d([] { return fern(fenetreDeFern()); });
+            if (format >= 0) {
+                d.choixFormat->setCurrentIndex(format);
+                emit d.choixFormat->activated(format);
+            } else {
+                d.largeur->setValue(333);
+                d.hauteur->setValue(77);
+            }
+            d.surechantillonnage->setValue(surechantillonnage);
+            d.pointsParPixel->setValue(pointsParPixel);
+            for (QComboBox* c : {d.ombrage, d.couleur, d.profondeur}) c->setCurrentIndex(options);
+            d.fichier->setText(sous + QStringLiteral("/autre nom.png"));
+            QVERIFY(d.lancer());
+            d.arreter();
+        }
+        DialogueRendu d([] { return fern(fenetreDeFern(), 800, 600); });
+        QCOMPARE(controles(d), attendu);
+        QCOMPARE(d.fichier->text(), sous + QStringLiteral("/fern.png"));
+        QVERIFY(d.boutonRendre->isEnabled());
+        QDir(sous).removeRecursively();
+    }
+
+    // Each value the controls would not take (out of range, unreadable, a
+    // folder gone, a file of bytes) gives that control's default; the
+    // values around it are kept.
+    void reglagesIllisibles_data() {
+        QTest::addColumn<QByteArray>("fichier");
+        QTest::addColumn<QStringList>("attendu");
+        const QStringList defaut{"Écran (1920x1080)", "1920x1080", "1", "100", "densité", "blanc", "8 bits par canal"};
+        QTest::newRow("hors limites")
+            << QByteArray("[rendu]\nformat=taille\nlargeur=0\nhauteur=70000\nsurechantillonnage=9\n"
+                          "pointsParPixel=2000000\nombrage=uniforme\nprofondeur=12\ndossier=/nulle/part\n")
+            << QStringList{"Écran (1920x1080)", "1920x1080", "1", "100", "uniforme", "blanc", "8 bits par canal"};
+        QTest::newRow("illisibles")
+            << QByteArray("[rendu]\nformat=taille\nlargeur=abc\nhauteur=200\nsurechantillonnage=3\n"
+                          "pointsParPixel=1e3\ncouleur=rouge\nprofondeur=16.0\ndossier=relatif\n")
+            << QStringList{"Écran (1920x1080)", "1920x1080", "3", "900", "densité", "blanc", "8 bits par canal"};
+        QTest::newRow("listes et négatifs")
+            << QByteArray("[rendu]\nformat=taille\nlargeur=\"1, 2\"\nhauteur=50\nsurechantillonnage=-2\n"
+                          "pointsParPixel=99999999999999999999\nformat=@Variant(\\0\\0\\0\\x7f)\n")
+            << defaut;
+        QTest::newRow("format inconnu, taille bonne")
+            << QByteArray("[rendu]\nformat=8K\nlargeur=640\nhauteur=480\ncouleur=transformations\n")
+            << QStringList{"Écran (1920x1080)", "1920x1080", "1", "100", "densité", "par transformation",
+                           "8 bits par canal"};
+        QTest::newRow("octets") << QByteArray("\xff\xfe[rendu\0\n=\n\x80largeur=\xc3(\n", 24) << defaut;
+    }
+
+    void reglagesIllisibles() {
+        QFETCH(QByteArray, fichier);
+        QFETCH(QStringList, attendu);
+        const QString proposeSansReglages = DialogueRendu([] { return fern(fenetreDeFern()); }).fichier->text();
+        const QString chemin = reglages().fileName();
+        QVERIFY(QDir().mkpath(QFileInfo(chemin).path()));
+        QFile f(chemin);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(fichier);
+        f.close();
+
+        DialogueRendu d([] { return fern(fenetreDeFern()); });
+        QCOMPARE(controles(d), attendu);
+        QCOMPARE(d.fichier->text(), proposeSansReglages);
+        QVERIFY(d.plan());
+    }
+
+    // Closed without a render, or a render refused: nothing remembered.
+    void rienRetenuSansRendu() {
+        const QStringList defaut = controles(DialogueRendu([] { return fern(fenetreDeFern()); }));
+        {
+            DialogueRendu d([] { return fern(fenetreDeFern()); });
+            d.show();
+            d.choixFormat->setCurrentIndex(3);  // 8K
+            emit d.choixFormat->activated(3);
+            d.surechantillonnage->setValue(2);
+            d.couleur->setCurrentIndex(1);
+            d.fichier->setText(dossier.filePath(QStringLiteral("x.png")));
+            d.memoirePermise = [] { return std::uint64_t{64} << 10; };
+            QVERIFY(!d.lancer());
+            QTest::keyClick(&d, Qt::Key_Escape);
+            QVERIFY(d.isHidden());
+        }
+        QVERIFY(reglages().childGroups().isEmpty());
+        QCOMPARE(controles(DialogueRendu([] { return fern(fenetreDeFern()); })), defaut);
+    }
+
+    // Rendering with the focus in a field: the command line still shows
+    // its start, during the render and after it.
+    void ligneDeCommandeDepuisLeDebut() {
+        DialogueRendu d([] { return fern(fenetreDeFern()); });
+        d.largeur->setValue(64);
+        d.hauteur->setValue(48);
+        d.fichier->setText(dossier.filePath(QStringLiteral("debut.png")));
+        d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        d.fichier->setFocus();
+        const auto auDebut = [&d] {
+            return d.ligneCommande->cursorPosition() == 0 && !d.ligneCommande->hasSelectedText();
+        };
+        QSignalSpy fin(&d, &DialogueRendu::termine);
+        QVERIFY(d.lancer());
+        QVERIFY(auDebut());
+        QVERIFY(fin.wait(60000));
+        QVERIFY(auDebut());
+        d.pointsParPixel->setValue(7);
+        QVERIFY(auDebut());
+        QVERIFY(d.ligneCommande->text().contains(QStringLiteral("--points 21504 ")));
+        d.close();
+        QFile::remove(dossier.filePath(QStringLiteral("debut.png")));
     }
 };
 

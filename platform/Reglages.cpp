@@ -1,0 +1,6 @@
+#include "platform/Reglages.h"
+
+QSettings reglages() {
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quilvane"),
+                     QStringLiteral("Quilvane"));
+}
