@@ -474,7 +474,8 @@ void DialogueRendu::rafraichir() {
     QStringList ligne;
     for (const QString& a : argumentsLigne()) ligne << pourShell(a);
     // The same text set again would move its cursor to the end.
-    if (const QString texte = ligne.join(QLatin1Char(' ')); texte != ligneCommande->text()) ligneCommande->setText(texte);
+    const QString texte = ligne.join(QLatin1Char(' '));
+    if (texte != ligneCommande->text()) ligneCommande->setText(texte);
     activer();
 }
 

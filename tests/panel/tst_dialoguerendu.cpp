@@ -330,7 +330,8 @@ private slots:
     void reglagesIllisibles_data() {
         QTest::addColumn<QByteArray>("fichier");
         QTest::addColumn<QStringList>("attendu");
-        const QStringList defaut{"Écran (1920x1080)", "1920x1080", "1", "100", "densité", "blanc", "8 bits par canal"};
+        const QStringList defaut{"Écran (1920x1080)", "1920x1080", "1", "100",
+                                 "densité", "blanc", "8 bits par canal"};
         QTest::newRow("hors limites")
             << QByteArray("[rendu]\nformat=taille\nlargeur=0\nhauteur=70000\nsurechantillonnage=9\n"
                           "pointsParPixel=2000000\nombrage=uniforme\nprofondeur=12\ndossier=/nulle/part\n")
