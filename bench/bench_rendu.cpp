@@ -15,7 +15,7 @@
 //      most 1.05 times its time (the renderer counts straight there).
 //    - slice buffers against the kernel it replaces, which counted
 //      straight: the same target.
-// 2. Per CPU-second, a count of 16 chunks on one thread on a 16384 x 16384
+// 2. Per CPU-second, a count of 64 chunks on one thread on a 16384 x 16384
 //    grid (through the slice buffers, as the renderer counts there) against
 //    1920 x 1080 (straight, as it counts there), the zeroing of the grid
 //    left out (timed apart just before); target at least 0.5. Beside it the
@@ -50,6 +50,10 @@
 namespace {
 
 constexpr std::uint64_t POINTS = 1000000;
+// Counts long enough that what a count sets up once (the buffers' first
+// pages, the threads) weighs as little as in a render, where a count runs
+// for minutes, and that the grid's zeroing timed apart adds little noise.
+constexpr int TRONCONS_GRAND = 64, TRONCONS_THREADS = 128;
 const char* const FRACTALES[] = {"fern", "dragon", "crystal"};
 const Fenetre FENETRE{-10, 10, -2, 13};
 
@@ -228,10 +232,10 @@ enum Comparaison {
     GRAND_CONTRE_PETIT_AVANT
 };
 
-// Process CPU seconds of a count of 16 chunks on one thread into g along
+// Process CPU seconds of a count of TRONCONS_GRAND chunks on one thread into g along
 // chemin, less the zeroing of g that the count begins with.
 double compteSansMiseAZero(Grille& g, Chemin chemin) {
-    const std::uint64_t points = 16 * POINTS_PAR_TRONCON;
+    const std::uint64_t points = TRONCONS_GRAND * POINTS_PAR_TRONCON;
     const double t0 = secondes(CLOCK_PROCESS_CPUTIME_ID);
     compterBande(g.noyau, 0, 1, g.comptes, {}, chemin);
     const double t1 = secondes(CLOCK_PROCESS_CPUTIME_ID);
@@ -304,14 +308,14 @@ void BM_UnThread(benchmark::State& state, const char* nom, Comparaison quoi) {
     }
 }
 
-// A whole count of 32 chunks on 1 then 2 threads (the order alternating),
+// A whole count of TRONCONS_THREADS chunks on 1 then 2 threads (the order alternating),
 // in real time; cpu_b/a: the process's CPU times.
 void BM_Threads(benchmark::State& state, const char* nom) {
     const int cote = static_cast<int>(state.range(0));
     const Noyau noyau(transfosDe(nom), FENETRE, cote, cote);
     Comptes grille;
     grille.dimensionner(cote, cote, Accumulation::Nombre);
-    const std::uint64_t points = 32 * POINTS_PAR_TRONCON;
+    const std::uint64_t points = TRONCONS_THREADS * POINTS_PAR_TRONCON;
     double cpu[2] = {0, 0};
     auto avec = [&](int threads) {
         return [&, threads] {
@@ -378,7 +382,7 @@ int main(int argc, char** argv) {
                     p.auPlus ? "<=" : ">=", p.cible, compteur(p.nom, "a_ms"), compteur(p.nom, "b_ms"));
     }
     std::printf("  (Mpoints par seconde CPU: 1 / a_ms et 1 / b_ms, un million de points par passe)\n");
-    std::printf("\nmedianes, compter %d troncons, 1 thread (a) / 2 threads (b), cible >= 1.8:\n", 32);
+    std::printf("\nmedianes, compter %d troncons, 1 thread (a) / 2 threads (b), cible >= 1.8:\n", TRONCONS_THREADS);
     for (const char* f : {"fern", "dragon"})
         for (const char* cote : {"8192", "16384"}) {
             const std::string run = std::string("threads/") + f + "/" + cote + "/iterations:3";

@@ -115,7 +115,7 @@ private:
         // one, so that truncation toward zero sends everything left of the
         // grid to -1 or below; NaN and overflow convert to 2^31 (the
         // instruction's own answer) and fail the test too.
-        auto pas = [&](auto orbite) {
+        auto pas = [&](auto orbite) __attribute__((always_inline)) {
             constexpr int j = decltype(orbite)::value;
             const std::uint32_t cx = tronquer((p[j].x - x0) * kx) - 1u;
             const std::uint32_t cy = tronquer((y0 - p[j].y) * ky) - 1u;
@@ -126,7 +126,7 @@ private:
         };
         // One step of every orbit, each its own code: the orbits stay in
         // registers.
-        auto tour = [&]<int... J>(std::integer_sequence<int, J...>) { (pas(std::integral_constant<int, J>{}), ...); };
+        auto tour = [&]<int... J>(std::integer_sequence<int, J...>) __attribute__((always_inline)) { (pas(std::integral_constant<int, J>{}), ...); };
 
         const std::uint64_t tours = n / ORBITES;
         for (std::uint64_t k = 0; k < tours;) {
