@@ -125,8 +125,11 @@ private:
             CarteT::appliquer(t[num[j]], p[j]);
         };
         // One step of every orbit, each its own code: the orbits stay in
-        // registers.
-        auto tour = [&]<int... J>(std::integer_sequence<int, J...>) __attribute__((always_inline)) { (pas(std::integral_constant<int, J>{}), ...); };
+        // registers. Both forced inline: with a buffering sink, the compiler
+        // would otherwise make every step a call.
+        auto tour = [&]<int... J>(std::integer_sequence<int, J...>) __attribute__((always_inline)) {
+            (pas(std::integral_constant<int, J>{}), ...);
+        };
 
         const std::uint64_t tours = n / ORBITES;
         for (std::uint64_t k = 0; k < tours;) {
