@@ -15,8 +15,12 @@ void unPeu() { std::this_thread::sleep_for(std::chrono::microseconds(300)); }
 }  // namespace
 
 // Each task runs once; the caller reports meanwhile with the totals so far.
+// The tasks last well beyond one report's period (about 100 ms of sleeps
+// on 3 threads, against 40): with 400 of them the work could end before
+// the first report was due.
 TEST(EquipeTrace, ChaqueTacheUneFoisEtDesRapports) {
-    constexpr int TACHES = 400;
+    constexpr int TACHES = 1000;
+    static_assert(TACHES * 300 / 3 / 1000 >= 2 * EquipeTrace::PAS_RAPPORT_MS);
     std::vector<std::atomic<int>> fois(TACHES);
     int rapports = 0;
     EquipeTrace equipe(3, [&](double fait, int) {
