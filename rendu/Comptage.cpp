@@ -204,8 +204,14 @@ constexpr int BITS_ENTREES = std::countr_zero(OCTETS_TRANCHE / 64);
 constexpr std::size_t ENTREES_PAR_LIGNE = 64 / sizeof(std::uint32_t);
 static_assert(BITS_TRANCHE<std::uint8_t> <= BITS_CELLULE);
 
-std::uint64_t tranchesSur(std::uint64_t cellules, int bits) {
-    return (cellules + (std::uint64_t{1} << bits) - 1) >> bits;
+std::uint64_t octetsGrille(int l, int h, Accumulation mode) {
+    return static_cast<std::uint64_t>(std::max(0, l)) * static_cast<std::uint64_t>(std::max(0, h)) *
+           octetsParCellule(mode);
+}
+
+// Slices of a grid of l x h cells in mode, the last one maybe short.
+std::uint64_t nbTranches(int l, int h, Accumulation mode) {
+    return (octetsGrille(l, h, mode) + OCTETS_TRANCHE - 1) / OCTETS_TRANCHE;
 }
 
 // Through one buffer per slice. An entry is the cell within its slice and the
@@ -223,7 +229,7 @@ public:
           pas_(static_cast<std::size_t>(g.largeur)),
           premiere_(static_cast<std::uint32_t>(g.premiereLigne)),
           hauteur_(static_cast<std::uint32_t>(g.hauteur)),
-          poubelle_(tranchesSur(g.nbCellules(), BITS)),
+          poubelle_(nbTranches(g.largeur, g.hauteur, g.mode)),
           entrees_(((poubelle_ + 1) << BITS_ENTREES) + ENTREES_PAR_LIGNE),
           remplis_(static_cast<std::size_t>(poubelle_) + 1, 0),
           verrous_(verrous) {}
@@ -279,15 +285,6 @@ private:
     std::vector<std::uint32_t> remplis_;
     Verrous* verrous_;
 };
-
-std::uint64_t octetsGrille(int l, int h, Accumulation mode) {
-    return static_cast<std::uint64_t>(std::max(0, l)) * static_cast<std::uint64_t>(std::max(0, h)) *
-           octetsParCellule(mode);
-}
-
-std::uint64_t nbTranches(int l, int h, Accumulation mode) {
-    return tranchesSur(octetsGrille(l, h, mode), std::countr_zero(OCTETS_TRANCHE));
-}
 
 }  // namespace
 
