@@ -75,6 +75,7 @@ public:
     // steps an orbit that is no longer finite starts again from (0, 0).
     template <class Puits>
     void jouer(std::uint64_t indice, std::uint64_t n, Puits& puits) const {
+        indice += premierTroncon_;
         // Once per chunk: the loop carries no test of the dimension.
         if (!cartes3D_.empty()) return jouerOrbites<Carte3D, Point3D>(cartes3D_.data(), indice, n, puits);
         if (pieces_) return pieces_->jouer(indice, n, puits);
@@ -85,6 +86,10 @@ public:
     // Chunks from then on come from these pieces of the attractor (built
     // for the same maps and grid, rendu/FluxPieces.h); none: the chaos game.
     void prendrePieces(std::shared_ptr<const FluxPieces> pieces) { pieces_ = std::move(pieces); }
+
+    // Chunk indice plays the streams of chunk premier + indice: two noyaux
+    // counted into one grid (the poses of a blurred frame) draw apart.
+    void commencerAuTroncon(std::uint64_t premier) { premierTroncon_ = premier; }
 
 private:
     template <class CarteT, class Point, class Puits>
@@ -181,4 +186,5 @@ private:
     std::shared_ptr<const FluxPieces> pieces_;
     double x0_ = 0, y0_ = 0, kx_ = 0, ky_ = 0;
     int largeur_ = 0, hauteur_ = 0;
+    std::uint64_t premierTroncon_ = 0;
 };

@@ -126,9 +126,29 @@ std::optional<PlanBandes> planifier(const OptionsRendu& options, int threads, st
 
 namespace {
 
-// The render of the stream of a noyau built over the options' grid.
-template <class Cartes>
-bool rendreCartes(const Cartes& transfos, const Fenetre& monde, const OptionsRendu& options, int threads,
+// points counted into grille, shared among noyaux (the poses of a frame)
+// as rendreEnBandes of poses says; autre holds each later pose's count
+// before it is added.
+bool compterPoses(const std::vector<Noyau>& noyaux, std::uint64_t points, int threads, Comptes& grille,
+                  Comptes& autre, const SuiviComptage& suivi) {
+    if (noyaux.size() == 1) return compterBande(noyaux.front(), points, threads, grille, suivi);
+    const std::uint64_t k = noyaux.size();
+    std::uint64_t faits = 0;
+    for (std::uint64_t j = 0; j < k; ++j) {
+        const std::uint64_t n = points / k + (j < points % k ? 1 : 0);
+        SuiviComptage suiviPose = suivi;
+        if (suivi.progression)
+            suiviPose.progression = [&](std::uint64_t f, std::uint64_t) { suivi.progression(faits + f, points); };
+        if (j > 0) autre.dimensionner(grille.largeur, grille.hauteur, grille.mode, grille.premiereLigne);
+        if (!compterBande(noyaux[j], n, threads, j == 0 ? grille : autre, suiviPose)) return false;
+        if (j > 0) grille.ajouter(autre, 0, grille.hauteur);
+        faits += n;
+    }
+    return true;
+}
+
+// The render of the streams of noyaux built over the options' grid.
+bool rendreNoyaux(const std::vector<Noyau>& noyaux, const OptionsRendu& options, int threads,
                   const PlanBandes& plan, const EcrireLignes& ecrire, const SuiviComptage& suivi) {
     const int s = surech(options);
     const int l = std::max(0, options.largeur), h = std::max(0, options.hauteur);
@@ -139,9 +159,7 @@ bool rendreCartes(const Cartes& transfos, const Fenetre& monde, const OptionsRen
     const int lignesRef = reference ? std::clamp(plan.lignesReference > 0 ? plan.lignesReference : lignes, 1, h) : 0;
     const int bandesRef = reference ? (h + lignesRef - 1) / lignesRef : 0;
 
-    Noyau noyau(transfos, monde, l * s, h * s);
-    // A window on part of the attractor: points only from the pieces that meet it.
-    noyau.prendrePieces(FluxPieces::pour(transfos, monde, l * s, h * s));
+    Comptes autre;
     const std::uint64_t points = pointsDuRendu(options);
     const std::uint64_t total = static_cast<std::uint64_t>(bandesRef + bandes) * points;
     std::uint64_t dejaFaits = 0;
@@ -159,7 +177,7 @@ bool rendreCartes(const Cartes& transfos, const Fenetre& monde, const OptionsRen
         for (int b = 0; b < bandesRef; ++b) {
             const int y0 = b * lignesRef, n = std::min(lignesRef, h - y0);
             grille.dimensionner(l * s, n * s, Accumulation::Nombre, y0 * s);
-            if (!compterBande(noyau, points, threads, grille, suiviBande)) return false;
+            if (!compterPoses(noyaux, points, threads, grille, autre, suiviBande)) return false;
             histogramme.ajouter(grille);
             dejaFaits += points;
         }
@@ -173,7 +191,7 @@ bool rendreCartes(const Cartes& transfos, const Fenetre& monde, const OptionsRen
     for (int b = 0; b < bandes; ++b) {
         const int y0 = b * lignes, n = std::min(lignes, h - y0);
         grille.dimensionner(l * s, n * s, accumulationDe(options), y0 * s);
-        if (!compterBande(noyau, points, threads, grille, suiviBande)) return false;
+        if (!compterPoses(noyaux, points, threads, grille, autre, suiviBande)) return false;
         dejaFaits += points;
         if (!reference && passeDeReference(options)) {
             Histogramme histogramme;
@@ -189,6 +207,26 @@ bool rendreCartes(const Cartes& transfos, const Fenetre& monde, const OptionsRen
         }
     }
     return true;
+}
+
+// A noyau over the options' grid for maps over monde, playing from chunk premier.
+template <class Cartes>
+Noyau noyauDe(const Cartes& transfos, const Fenetre& monde, const OptionsRendu& options, std::uint64_t premier) {
+    const int s = surech(options);
+    const int l = std::max(0, options.largeur), h = std::max(0, options.hauteur);
+    Noyau noyau(transfos, monde, l * s, h * s);
+    // A window on part of the attractor: points only from the pieces that meet it.
+    noyau.prendrePieces(FluxPieces::pour(transfos, monde, l * s, h * s));
+    noyau.commencerAuTroncon(premier);
+    return noyau;
+}
+
+template <class Cartes>
+bool rendreCartes(const Cartes& transfos, const Fenetre& monde, const OptionsRendu& options, int threads,
+                  const PlanBandes& plan, const EcrireLignes& ecrire, const SuiviComptage& suivi) {
+    std::vector<Noyau> noyaux;
+    noyaux.push_back(noyauDe(transfos, monde, options, 0));
+    return rendreNoyaux(noyaux, options, threads, plan, ecrire, suivi);
 }
 
 template <class Cartes>
@@ -238,4 +276,20 @@ bool rendre(const std::vector<Transfo>& transfos, const Fenetre& monde, const Op
 bool rendre(const std::vector<Transfo3D>& tournees, const Fenetre& monde, const OptionsRendu& options,
             int threads, Ecran& image, const SuiviComptage& suivi) {
     return rendreImage(tournees, monde, options, threads, image, suivi);
+}
+
+bool rendreEnBandes(const std::vector<PoseRendu>& poses, const OptionsRendu& options, int threads,
+                    const PlanBandes& plan, const EcrireLignes& ecrire, const SuiviComptage& suivi) {
+    std::vector<Noyau> noyaux;
+    const std::uint64_t points = pointsDuRendu(options), k = std::max<std::uint64_t>(1, poses.size());
+    std::uint64_t premier = 0;
+    for (std::uint64_t j = 0; j < poses.size(); ++j) {
+        const PoseRendu& p = poses[j];
+        noyaux.push_back(p.tournees.empty() ? noyauDe(p.transfos, p.monde, options, premier)
+                                            : noyauDe(p.tournees, p.monde, options, premier));
+        const std::uint64_t n = points / k + (j < points % k ? 1 : 0);
+        premier += (n + POINTS_PAR_TRONCON - 1) / POINTS_PAR_TRONCON;
+    }
+    if (noyaux.empty()) return false;
+    return rendreNoyaux(noyaux, options, threads, plan, ecrire, suivi);
 }

@@ -113,3 +113,21 @@ bool rendre(const std::vector<Transfo>& transfos, const Fenetre& monde, const Op
             int threads, Ecran& image, const SuiviComptage& suivi = {});
 bool rendre(const std::vector<Transfo3D>& tournees, const Fenetre& monde, const OptionsRendu& options,
             int threads, Ecran& image, const SuiviComptage& suivi = {});
+
+// --- blurred frames ---------------------------------------------------------------------
+
+// One pose of a frame blurred by its motion: its maps (a fractal of
+// space's already turned, in tournees) over its own window.
+struct PoseRendu {
+    std::vector<Transfo> transfos;
+    std::vector<Transfo3D> tournees;
+    Fenetre monde;
+};
+
+// rendreEnBandes of several poses counted into the one grid of the frame:
+// pose j counts points / K of the points (the first points % K one more),
+// from chunks numbered after those of the poses before it, so that no two
+// poses replay one stream. With one pose, the bytes of rendreEnBandes of
+// its maps.
+bool rendreEnBandes(const std::vector<PoseRendu>& poses, const OptionsRendu& options, int threads,
+                    const PlanBandes& plan, const EcrireLignes& ecrire, const SuiviComptage& suivi = {});
