@@ -92,6 +92,12 @@ bool EcritureAtomique::ecrire(QByteArrayView octets) {
     return true;
 }
 
+bool EcritureAtomique::placer(qint64 position) {
+    if (!ouvert_) return false;
+    if (!fichier_.seek(position)) return echouer(QStringLiteral("écriture impossible (déplacement refusé)"));
+    return true;
+}
+
 bool EcritureAtomique::valider() {
     if (!ouvert_) return false;
     ouvert_ = false;

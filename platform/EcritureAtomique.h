@@ -28,6 +28,9 @@ public:
     // Writes one chunk whole; false (and every later call false) once a
     // write fell short.
     bool ecrire(QByteArrayView octets);
+    // Moves where the next chunk goes (a container that fills in its index
+    // once the rest is written); false once anything failed.
+    bool placer(qint64 position);
     // Renames the temporary file over the target; false with the reason
     // when anything failed, the target then as it was.
     bool valider();

@@ -9,6 +9,11 @@
 #include "platform/PngEnLignes.h"
 
 ResultatRendu rendreEnPng(const PlanRendu& plan, const QString& chemin, const SuiviComptage& suivi, QString& erreur) {
+    return rendreEnPng(plan, {}, chemin, suivi, erreur);
+}
+
+ResultatRendu rendreEnPng(const PlanRendu& plan, const std::vector<PoseRendu>& poses, const QString& chemin,
+                          const SuiviComptage& suivi, QString& erreur) {
     EntreeIFS entree;
     entree.nom = plan.nom;
     entree.transfos = plan.transfos;
@@ -32,7 +37,8 @@ ResultatRendu rendreEnPng(const PlanRendu& plan, const QString& chemin, const Su
             echecEcriture = !png.ecrire(pixels, n, pas, erreur);
             return !echecEcriture;
         };
-        fini = plan.espace()
+        fini = !poses.empty() ? rendreEnBandes(poses, plan.options, plan.threads, plan.bandes, ecrire, suivi)
+               : plan.espace()
                    ? rendreEnBandes(plan.tournees, plan.monde, plan.options, plan.threads, plan.bandes, ecrire, suivi)
                    : rendreEnBandes(plan.transfos, plan.monde, plan.options, plan.threads, plan.bandes, ecrire, suivi);
     } catch (const std::bad_alloc&) {

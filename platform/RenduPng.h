@@ -23,3 +23,8 @@ enum class ResultatRendu {
 // Ecrit, the file that was there is left as it was, and erreur holds the
 // reason (no final period) for the failures.
 ResultatRendu rendreEnPng(const PlanRendu& plan, const QString& chemin, const SuiviComptage& suivi, QString& erreur);
+
+// The same with the plan's points counted over poses (a frame blurred by
+// its motion, rendu/Rendu.h); the PNG carries the plan's fractal.
+ResultatRendu rendreEnPng(const PlanRendu& plan, const std::vector<PoseRendu>& poses, const QString& chemin,
+                          const SuiviComptage& suivi, QString& erreur);

@@ -9,6 +9,8 @@ PAQUETS_PROGRAMME=(
   qt6-base-dev libgl-dev qt6-qpa-plugins qt6-translations-l10n zlib1g-dev libpng-dev
   fonts-dejavu-core fonts-urw-base35
   librsvg2-bin scdoc
+  # Films: FFmpeg's libraries (H.264, VP9 and GIF encoders, colour conversion).
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev pkg-config
 )
 
 # What building the Debian package adds: dpkg-shlibdeps, and file, with which
