@@ -31,6 +31,8 @@ PAQUETS_TESTS=(
   "${PAQUETS_PAQUET[@]}"
   desktop-file-utils appstream libxml2-utils shared-mime-info libglib2.0-bin
   man-db lintian xdg-utils
+  # A one-node cluster for the film rendered by a job array.
+  slurm-wlm munge
 )
 
 installer_paquets() {
