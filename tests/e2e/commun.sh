@@ -355,6 +355,51 @@ glisser() {
   [ "${6:-}" = tenir ] || xdotool mouseup 1
 }
 
+# menu_ouvert: one of the program's menus is shown (Qt marks its popups'
+# window type as a menu).
+menu_ouvert() {
+  local id
+  for id in $(xdotool search --onlyvisible --class quilvane 2>/dev/null); do
+    xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q 'MENU' && return 0
+  done
+  return 1
+}
+
+# menu_fichier LETTER: "Fichier" opened from the keyboard in the panel, and
+# its item LETTER once the menu is shown.
+menu_fichier() {
+  cliquer_panneau vide
+  xdotool key --clearmodifiers alt+f
+  attendre 20 menu_ouvert || echec "the Fichier menu did not open"
+  xdotool key "$1"
+}
+
+# fenetre_peinte ID: the window is shown and painted, its own colours (not
+# the drawing's black and white) over half its client area.
+fenetre_peinte() {
+  local g
+  g=$(geometrie "$1") || return 1
+  capture peinte
+  [ "$(sonde "$IMG" autres 000000,FFFFFF $g)" -ge $(($(echo $g | awk '{ print $3 * $4 }') / 2)) ]
+}
+
+# enregistrer_fractale FILE: "Fichier > Enregistrer la fractale sous…" from
+# the keyboard, the path typed into Qt's dialog once it is painted. The
+# program takes the keys in order, so the file holds the state left by the
+# input sent before.
+enregistrer_fractale() {
+  local boite=""
+  rm -f "$1"
+  menu_fichier f
+  dialogue() { boite=$(nouvelle_fenetre "$DESSIN" "$PANNEAU" ${FENETRES_CONNUES:-}); }
+  attendre 20 dialogue || echec "no dialog for Enregistrer la fractale sous"
+  attendre 20 fenetre_peinte "$boite" || echec "the dialog for Enregistrer la fractale sous is not painted"
+  xdotool windowactivate --sync "$boite" key ctrl+a type --delay 20 "$1"
+  xdotool key Return
+  attendre 10 fenetre_fermee "$boite" || echec "the dialog stays after Return"
+  attendre 10 test -s "$1" || echec "no $1 after the dialog"
+}
+
 # --- screenshots ---------------------------------------------------------------------
 
 # capture NAME: a screenshot of the whole screen into $E2E_SHOTS/NAME.png,
@@ -430,15 +475,30 @@ attendre_fractale() {
     echec "no $nom after 60 s: $n white points, $dedans where $nom lies"
 }
 
+# temps_cpu: the program's CPU time so far (user + system), in clock ticks.
+temps_cpu() {
+  awk '{ print $14 + $15 }' "/proc/$QUILVANE_PID/stat"
+}
+# cpu_depuis TICKS SECONDS: the program has used SECONDS of CPU since TICKS.
+# The points drawn follow the program's own time, not the wall clock: on a
+# loaded machine it simply gets its seconds later.
+cpu_depuis() {
+  awk -v a="$1" -v b="$(temps_cpu)" -v s="$2" -v hz="$(getconf CLK_TCK)" \
+    'BEGIN { exit !((b - a) / hz >= s) }'
+}
+
 # attendre_plein NOM SECONDS: lets the points run until the picture is
-# full, the white points of the drawing window growing by under 0.2 % in a
-# second (the chaos game has then lit nearly every pixel of its attractor,
-# however fast the machine draws); the screenshot is NOM.png, its count in
-# N_BLANCS. Fails after SECONDS.
+# full: its white points grew by under 0.2 % while the program worked for
+# a second of its own CPU time (the chaos game has then lit nearly every
+# pixel of its attractor, however loaded the machine). The screenshot is
+# NOM.png, its count in N_BLANCS. Fails after SECONDS of wall clock, a
+# safety net only.
 attendre_plein() {
-  local nom=$1 precedent=-1
+  local nom=$1 precedent=-1 debut
+  debut=$(temps_cpu)
   plein() {
-    sleep 1
+    cpu_depuis "$debut" 1 || return 1
+    debut=$(temps_cpu)
     capture "$nom"
     N_BLANCS=$(sonde "$IMG" compter FFFFFF $(zone_dessin) $(sauf_panneau))
     [ -n "$N_BLANCS" ] || return 1

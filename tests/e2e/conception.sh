@@ -19,25 +19,6 @@ vers_ecran_n() {
 touche() {
   cliquer_panneau vide  # an empty place of the panel: the program has the keyboard
   xdotool key --clearmodifiers "$1"
-  sleep 0.5
-}
-boite_ouverte() {
-  BOITE=$(nouvelle_fenetre "$DESSIN" "$PANNEAU" ${FENETRE:-})
-}
-# enregistrer_fractale FILE: "Fichier > Enregistrer la fractale sous…" from
-# the keyboard, the path typed into Qt's dialog.
-enregistrer_fractale() {
-  cliquer_panneau vide
-  xdotool key --clearmodifiers alt+f
-  sleep 0.5
-  xdotool key f
-  BOITE=""
-  attendre 20 boite_ouverte || echec "no dialog for Enregistrer la fractale sous"
-  sleep 0.5
-  xdotool windowactivate --sync "$BOITE" key ctrl+a type --delay 20 "$1"
-  xdotool key Return
-  attendre 10 fenetre_fermee "$BOITE" || echec "the dialog stays after Return"
-  attendre 10 test -s "$1" || echec "no $1 after the dialog"
 }
 # ligne_transfo FILE I: map I's seven numbers as written.
 ligne_transfo() {
@@ -60,6 +41,7 @@ fenetre_ouverte() {
   [ -n "$FENETRE" ]
 }
 attendre 20 fenetre_ouverte || echec "no Transformations window after Ctrl+T"
+FENETRES_CONNUES=$FENETRE
 touche ctrl+d
 set -- $(geometrie "$FENETRE")
 TX=$1 TY=$2 TW=$3 TH=$4

@@ -26,11 +26,14 @@ progression_ouverte() {
 }
 attendre 60 progression_ouverte || echec "no progress window within 60 s"
 annoncer "progress window '$(xdotool getwindowname "$PROGRESSION")' at $(geometrie "$PROGRESSION")"
-sleep 1
-capture progression
+devant() {
+  capture progression
+  set -- $(geometrie "$PROGRESSION")
+  fenetre=$(sonde "$IMG" autres 000000,FFFFFF,0000FF "$@")
+  [ "$fenetre" -ge $(($3 * $4 / 2)) ]
+}
+attendre 20 devant || echec "the progress window is not in front"
 set -- $(geometrie "$PROGRESSION")
-fenetre=$(sonde "$IMG" autres 000000,FFFFFF,0000FF "$@")
-[ "$fenetre" -ge $(($3 * $4 / 2)) ] || echec "the progress window is not in front"
 
 # "Annuler" stands at the bottom right of the window.
 xdotool mousemove $(($1 + $3 - 50)) $(($2 + $4 - 20)) sleep 0.1 click 1
@@ -38,15 +41,15 @@ attendre 30 fenetre_fermee "$PROGRESSION" || echec "the progress window stays af
 quilvane_vivant || echec "the program ended on Annuler"
 
 # The program goes on: the points keep coming on later frames.
-sleep 1
 capture apres1
-sleep 2
-capture apres2
 identifier_fenetres || echec "a window is gone after Annuler"
-blancs=$(sonde "$IMG" compter FFFFFF $(zone_dessin) $(sauf_panneau))
-change=$(sonde "$IMG" diff "$E2E_SHOTS/apres1.png" $(zone_dessin) $(sauf_panneau))
-[ "$blancs" -ge 500 ] && [ "$change" -gt 0 ] ||
-  echec "the points stopped after Annuler ($blancs white, $change pixels changed)"
+continue_() {
+  capture apres2
+  blancs=$(sonde "$IMG" compter FFFFFF $(zone_dessin) $(sauf_panneau))
+  change=$(sonde "$IMG" diff "$E2E_SHOTS/apres1.png" $(zone_dessin) $(sauf_panneau))
+  [ "$blancs" -ge 500 ] && [ "$change" -gt 0 ]
+}
+attendre 30 continue_ || echec "the points stopped after Annuler ($blancs white, $change pixels changed)"
 quilvane_vivant || echec "the program ended after Annuler"
 # The panel, active before the tracing, is back in front.
 panneau=$(sonde "$IMG" autres 000000,FFFFFF,0000FF $PX $PY $PW $PH)

@@ -12,9 +12,8 @@ annoncer "drawing window $DX,$DY ${DW}x$DH, panel $PX,$PY ${PW}x$PH"
 [ "$DX" -le 10 ] && [ "$DY" -le 40 ] && [ "$DW" -ge 1900 ] && [ "$DH" -ge 1000 ] ||
   echec "the drawing window does not cover the screen: $DX,$DY ${DW}x$DH"
 
-# Points accumulate frame after frame; wait at least 2 s, then until there
-# are enough of them to judge the shape.
-sleep 2
+# Points accumulate frame after frame: wait until there are enough of them
+# to judge the shape.
 blancs() {
   capture demarrage
   n=$(sonde "$IMG" compter FFFFFF $(zone_dessin) $(sauf_panneau))

@@ -9,15 +9,14 @@ export QT_SCALE_FACTOR=2
 demarrer_x
 lancer_quilvane
 annoncer "drawing window ${DW}x$DH device pixels"
-sleep 2
-capture ecran
+attendre_blancs ecran 3000 60
 
 annoncer "Ctrl+E, a path typed into the dialog"
 boite_ouverte() { BOITE=$(nouvelle_fenetre "$DESSIN" "$PANNEAU"); }
 xdotool windowactivate --sync "$DESSIN" key ctrl+e
 BOITE=""
 attendre 20 boite_ouverte || echec "no dialog after Ctrl+E"
-sleep 0.5
+attendre 20 fenetre_peinte "$BOITE" || echec "the dialog is not painted"
 xdotool windowactivate --sync "$BOITE" type --delay 20 "$E2E_TMP/dense.png"
 xdotool key Return
 attendre 10 test -s "$E2E_TMP/dense.png" || echec "no dense.png after the dialog"

@@ -54,7 +54,7 @@ annoncer "the drawing window's close box: the question, the program stays"
 xdotool windowactivate --sync "$DESSIN" key alt+F4
 BOITE=""
 attendre 20 boite_ouverte || echec "no question after closing the drawing window"
-sleep 0.5
+attendre 20 fenetre_peinte "$BOITE" || echec "the question is not painted"
 capture question
 quilvane_vivant || echec "the program ended with unsaved changes"
 annoncer "Escape: Annuler"
@@ -89,22 +89,13 @@ xdotool windowactivate --sync "$DESSIN" key ctrl+b
 BIBLIO=""
 bibliotheque() { BIBLIO=$(xdotool search --onlyvisible --name '^Bibliothèque$' | head -n 1); [ -n "$BIBLIO" ]; }
 attendre 20 bibliotheque || echec "no library window after Ctrl+B"
-sleep 0.5
+attendre 20 fenetre_peinte "$BIBLIO" || echec "the library window is not painted"
 xdotool windowactivate --sync "$BIBLIO" type --delay 60 "BET"
-sleep 0.5
+xdotool key Return
 capture bibliotheque
-xdotool key Return
-sleep 0.5
 annoncer "Fichier > Enregistrer la fractale sous…, by the keyboard"
-xdotool windowactivate --sync "$PANNEAU" key alt+f
-sleep 0.5
-xdotool key f
-BOITE=""
-attendre 20 boite_ouverte || echec "no dialog for Enregistrer la fractale sous"
-sleep 0.5
-xdotool windowactivate --sync "$BOITE" key ctrl+a type --delay 20 "$E2E_TMP/choisie.ifs"
-xdotool key Return
-attendre 10 test -s "$E2E_TMP/choisie.ifs" || echec "nothing saved"
+FENETRES_CONNUES=$BIBLIO
+enregistrer_fractale "$E2E_TMP/choisie.ifs"
 cp "$E2E_TMP/choisie.ifs" "$E2E_SHOTS/choisie.ifs"
 grep -q "^bêta-deux {" "$E2E_TMP/choisie.ifs" ||
   echec "the entry shown is not « bêta-deux »: $(grep '{' "$E2E_TMP/choisie.ifs")"

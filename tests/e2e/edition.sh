@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Designing a fractal: Ctrl+N gives "nouvelle 1", a Sierpinski triangle;
 # "Modifier l'élément n°" with map 0, then a drag of a handle changes the
-# attractor; Ctrl+Z gives the picture of before the drag back (the same
-# handles, the points on the same pixels: the chaos game is random, so
-# the two pictures are compared once each is full, its points no longer
-# growing, however fast the machine draws, and nothing of the dragged
-# attractor may be left); then Ctrl+T, "Ajouter" in the
+# attractor; Ctrl+Z gives the maps of before the drag back, exactly: the
+# entry saved through "Enregistrer la fractale sous…" before the drag and
+# after Ctrl+Z is the same file (the chaos game is random, so the pictures
+# are not compared point for point), the handles are on the same pixels and
+# nothing of the dragged attractor is left; then Ctrl+T, "Ajouter" in the
 # Transformations window, and the attractor changes where the triangle has
 # a hole.
 . "$(dirname "${BASH_SOURCE[0]}")/commun.sh"
@@ -51,20 +51,26 @@ triangle() {
 }
 attendre 60 triangle || echec "no Sierpinski triangle after Ctrl+N: $n white points, $dedans in the unit square"
 
-annoncer "map 0, Modifier l'élément n°, drawn until full, points stopped"
+annoncer "map 0, Modifier l'élément n°, points stopped"
 saisir_nombre numero 0
 cliquer_panneau modifier
-attendre_plein plein 120
+# Handle 2 is the image of the window's corner (-0.1, 1.1): (-0.05, 0.55).
+set -- $(vers_ecran_n -0.05 0.55)
+HX=$1 HY=$2
+poignee() {
+  capture poignee
+  v=$(sonde "$IMG" compter 00FF00 $((HX - 7)) $((HY - 7)) 15 15)
+  [ "$v" -ge 20 ]
+}
+attendre 30 poignee || echec "no handle at $HX,$HY ($v green pixels)"
 bouton_points
 attendre_immobile avant 30
 AVANT=$IMG
 n_avant=$(blancs "$AVANT")
-# Handle 2 is the image of the window's corner (-0.1, 1.1): (-0.05, 0.55).
-set -- $(vers_ecran_n -0.05 0.55)
-HX=$1 HY=$2
-v=$(sonde "$AVANT" compter 00FF00 $((HX - 7)) $((HY - 7)) 15 15)
-[ "$v" -ge 20 ] || echec "no handle at $HX,$HY ($v green pixels)"
 annoncer "$n_avant white points before the drag"
+ENTREE_AVANT="$E2E_TMP/avant.ifs"
+enregistrer_fractale "$ENTREE_AVANT"
+cp "$ENTREE_AVANT" "$E2E_SHOTS/avant.ifs"
 
 annoncer "drag handle 2 to (0.35, 0.9)"
 set -- $(vers_ecran_n 0.35 0.9)
@@ -78,29 +84,28 @@ change_glisse() {
 attendre 30 change_glisse || echec "the drag changed only $change pixels"
 annoncer "$change pixels changed by the drag"
 
-annoncer "Ctrl+Z, drawn until full, points stopped"
+annoncer "Ctrl+Z: the entry saved again is the one before the drag"
 verts_avant=$(sonde "$AVANT" boite 00FF00 $(zone_dessin) $(sauf_panneau))
 touche ctrl+z
+ENTREE_APRES="$E2E_TMP/annule.ifs"
+enregistrer_fractale "$ENTREE_APRES"
+cp "$ENTREE_APRES" "$E2E_SHOTS/annule.ifs"
+cmp -s "$ENTREE_AVANT" "$ENTREE_APRES" ||
+  echec "after Ctrl+Z the entry differs: $(diff "$ENTREE_AVANT" "$ENTREE_APRES" | head -n 6)"
 poignees_revenues() {
   capture annule
   [ "$(sonde "$IMG" boite 00FF00 $(zone_dessin) $(sauf_panneau))" = "$verts_avant" ]
 }
 attendre 30 poignees_revenues || echec "the handles did not come back after Ctrl+Z"
-attendre_plein plein-apres 120
 # The drag turned the points on behind the button's back: its caption reads
 # "Tracer les points", so the first click resumes and the second stops.
+attendre_blancs redessine $((n_avant / 2)) 60
 bouton_points
 bouton_points
 attendre_immobile apres 30
-n_apres=$(blancs "$IMG")
-change=$(sonde "$IMG" diff "$AVANT" $(zone_dessin) $(sauf_panneau))
 verts_apres=$(sonde "$IMG" boite 00FF00 $(zone_dessin) $(sauf_panneau))
-annoncer "after Ctrl+Z: $n_apres white points against $n_avant, $change pixels differ"
 [ "$verts_avant" = "$verts_apres" ] || echec "the handles moved: $verts_avant then $verts_apres"
-# Only pixels that one of two random runs of the same length has not reached
-# yet may differ: under 2 % of the picture.
-[ "$change" -le $((n_avant / 50)) ] || echec "$change pixels differ from the picture before the drag"
-# And none of the dragged attractor is left: where the handle went, nothing.
+# Nothing of the dragged attractor is left: where the handle went, nothing.
 loin=$(sonde "$IMG" compter FFFFFF $(rect_monde_n 0.05 1.02 0.45 1.09) $(sauf_panneau))
 [ "$loin" -eq 0 ] || echec "$loin points left where the drag had sent them"
 
@@ -113,7 +118,7 @@ fenetre_ouverte() {
   [ -n "$FENETRE" ]
 }
 attendre 20 fenetre_ouverte || echec "no Transformations window after Ctrl+T"
-sleep 1
+attendre 20 fenetre_peinte "$FENETRE" || echec "the Transformations window is not painted"
 capture transformations
 set -- $(geometrie "$FENETRE")
 TX=$1 TY=$2 TW=$3 TH=$4

@@ -30,7 +30,7 @@ BOITE=""
 attendre 20 boite_ouverte || echec "no dialog after Ctrl+E"
 [ "$(xdotool getwindowname "$BOITE")" = "Exporter l'image" ] ||
   echec "the dialog is titled '$(xdotool getwindowname "$BOITE")'"
-sleep 0.5
+attendre 20 fenetre_peinte "$BOITE" || echec "the dialog is not painted"
 capture dialogue
 xdotool windowactivate --sync "$BOITE" type --delay 20 "$E2E_TMP/triangle.png"
 xdotool key Return

@@ -7,7 +7,6 @@
 demarrer_x
 lancer_quilvane
 annoncer "drawing window $DX,$DY ${DW}x$DH, panel $PX,$PY ${PW}x$PH"
-sleep 1
 
 annoncer "'>' ten times: fern"
 suivante 10
@@ -31,10 +30,12 @@ HIX=$1
 set -- $(image_carte 0.85 0.04 -0.04 0.85 0 1.6 "$HIX" "$LOY")
 set -- $(vers_ecran "$1" "$2")
 HX=$1 HY=$2
-sleep 1
-capture poignees
-v=$(sonde "$IMG" compter 00FF00 $((HX - 7)) $((HY - 7)) 15 15)
-[ "$v" -ge 20 ] || echec "no handle at $HX,$HY ($v green pixels)"
+poignee_dessinee() {
+  capture poignees
+  v=$(sonde "$IMG" compter 00FF00 $((HX - 7)) $((HY - 7)) 15 15)
+  [ "$v" -ge 20 ]
+}
+attendre 30 poignee_dessinee || echec "no handle at $HX,$HY ($v green pixels)"
 
 annoncer "drag it 700 px to the right, hold 2 s, drag it back and release"
 glisser $HX $HY $((HX + 700)) $HY 10 tenir
@@ -44,10 +45,12 @@ for i in $(seq 9 -1 0); do
   xdotool mousemove $((HX + 70 * i)) $HY sleep 0.1
 done
 xdotool mouseup 1
-sleep 3
-capture revenu
-n=$(sonde "$IMG" compter FFFFFF $(rect_monde -3 -0.5 3 10.5) $(sauf_panneau))
-[ "$n" -ge 2000 ] || echec "the attractor did not come back after the map contracted again ($n white points)"
+revenu() {
+  capture revenu
+  n=$(sonde "$IMG" compter FFFFFF $(rect_monde -3 -0.5 3 10.5) $(sauf_panneau))
+  [ "$n" -ge 2000 ]
+}
+attendre 60 revenu || echec "the attractor did not come back after the map contracted again ($n white points)"
 annoncer "$n white points where fern lies"
 
 annoncer "map 3 edited, '>' to corail (three maps), a handle of fern dragged"

@@ -19,10 +19,15 @@ assez_de_points() {
   n=$(sonde "$IMG" compter FFFFFF $(zone_dessin) $(sauf_panneau))
   [ "$n" -ge "$2" ]
 }
-attendre 60 assez_de_points crystal 3000 || echec "crystal: only $n white points after 60 s"
+# Waited for, as the points come: how many lie in the hole depends on how
+# many are drawn when the screenshot is taken.
+crystal_dessine() {
+  assez_de_points crystal 3000 || return 1
+  trou=$(sonde "$IMG" compter FFFFFF $TROU)
+  [ "$trou" -ge 500 ]
+}
+attendre 60 crystal_dessine || echec "crystal: $n white points after 60 s, $trou where triangle has its hole"
 CRYSTAL=$IMG
-trou=$(sonde "$CRYSTAL" compter FFFFFF $TROU)
-[ "$trou" -ge 500 ] || echec "crystal has only $trou points where triangle has its hole"
 
 panneau=$(sonde "$CRYSTAL" autres 000000,FFFFFF $PX $PY $PW $PH)
 awk -v a="$panneau" -v t=$((PW * PH)) 'BEGIN { exit !(a >= 0.9 * t) }' ||
@@ -57,23 +62,24 @@ legende=$(sonde "$IMG" diff "$E2E_SHOTS/arret2.png" $BOUTON)
 
 annoncer "'>' shows triangle"
 cliquer_panneau suivante
+# Every point lies in the triangle (-8,0) (8,0) (0,12), at every moment:
+# the crystal's points were cleared. The points reach the triangle's far
+# corners as they come, so that is waited for.
 triangle_dessine() {
   capture triangle
   n=$(sonde "$IMG" compter FFFFFF $(zone_dessin) $(sauf_panneau))
   trou=$(sonde "$IMG" compter FFFFFF $TROU)
-  [ "$n" -ge 3000 ] && [ "$trou" -eq 0 ]
+  dedans=$(sonde "$IMG" compter FFFFFF $(rect_monde -8.2 -0.2 8.2 12.2) $(sauf_panneau))
+  [ "$dedans" -eq "$n" ] || echec "$((n - dedans)) of $n white points lie outside the triangle"
+  [ "$n" -ge 3000 ] && [ "$trou" -eq 0 ] || return 1
+  set -- $(sonde "$IMG" boite FFFFFF $(zone_dessin) $(sauf_panneau))
+  set -- $1 $2 $3 $4 $(rect_monde -8 0 8 12)
+  ETENDUE="white points span $1,$2..$3,$4; the triangle spans $5,$6..$(($5 + $7)),$(($6 + $8))"
+  [ $(($1 - $5)) -le 15 ] && [ $(($5 + $7 - $3)) -le 15 ] && [ $(($4 - $2)) -ge $(($8 * 8 / 10)) ]
 }
-attendre 60 triangle_dessine || echec "no triangle after 60 s: $n white points, $trou in its hole"
-
-# Every point lies in the triangle (-8,0) (8,0) (0,12), and the points fill
-# its bounding box: the crystal's points were cleared.
-dedans=$(sonde "$IMG" compter FFFFFF $(rect_monde -8.2 -0.2 8.2 12.2) $(sauf_panneau))
-[ "$dedans" -eq "$n" ] || echec "$((n - dedans)) of $n white points lie outside the triangle"
-set -- $(sonde "$IMG" boite FFFFFF $(zone_dessin) $(sauf_panneau))
-set -- $1 $2 $3 $4 $(rect_monde -8 0 8 12)
-annoncer "white points span $1,$2..$3,$4; the triangle spans $5,$6..$(($5 + $7)),$(($6 + $8))"
-[ $(($1 - $5)) -le 15 ] && [ $(($5 + $7 - $3)) -le 15 ] && [ $(($4 - $2)) -ge $(($8 * 8 / 10)) ] ||
-  echec "the white points do not span the triangle"
+ETENDUE=""
+attendre 60 triangle_dessine || echec "no whole triangle after 60 s: $n white points, $trou in its hole; $ETENDUE"
+annoncer "$ETENDUE"
 
 # The name field shows another name (read on screen: compared with its look
 # on "crystal", since no OCR is at hand).

@@ -18,7 +18,7 @@ annoncer "Ctrl+R opens the dialog"
 xdotool windowactivate --sync "$DESSIN" key ctrl+r
 RENDU=""
 attendre 20 dialogue_ouvert || echec "no dialog titled 'Rendre une image' after Ctrl+R"
-sleep 0.5
+attendre 20 fenetre_peinte "$RENDU" || echec "the dialog is not painted"
 capture dialogue
 
 # saisir KEY TEXT: the field that Alt+KEY reaches, replaced by TEXT.
@@ -85,7 +85,7 @@ lancer_quilvane
 xdotool windowactivate --sync "$DESSIN" key ctrl+r
 RENDU=""
 attendre 20 dialogue_ouvert || echec "no dialog after Ctrl+R in the new session"
-sleep 0.5
+attendre 20 fenetre_peinte "$RENDU" || echec "the dialog is not painted"
 capture reouvert
 # Only the points, down from the long render's; the file as proposed.
 saisir p 100

@@ -140,7 +140,13 @@ cmp -s seize.png seize2.png || echec "the 16-bit picture did not render again fr
 annoncer "Ctrl+C stops and writes nothing"
 "$QUILVANE" render dragon -o long.png --size 200x200 --points 1e12 2>"$D/err" &
 pid=$!
-sleep 2
+# Once the render catches SIGINT (its mask of caught signals, bit 2).
+attrape_int() {
+  local masque
+  masque=$(awk '/^SigCgt:/ { print $2 }' "/proc/$pid/status" 2>/dev/null)
+  [ -n "$masque" ] && [ $((0x$masque & 2)) -ne 0 ]
+}
+attendre 60 attrape_int || echec "the render did not catch SIGINT within 60 s"
 kill -INT "$pid"
 wait "$pid"
 STATUT=$?

@@ -9,7 +9,6 @@
 demarrer_x
 lancer_quilvane
 annoncer "drawing window $DX,$DY ${DW}x$DH, panel $PX,$PY ${PW}x$PH"
-sleep 1
 
 annoncer "'>' ten times: fern"
 suivante 10
@@ -30,10 +29,14 @@ HIX=$1
 set -- $(image_carte 0.85 0.04 -0.04 0.85 0 1.6 "$HIX" "$LOY")
 set -- $(vers_ecran "$1" "$2")
 HX=$1 HY=$2
-sleep 1
+poignee_dessinee() {
+  capture poignees
+  v=$(sonde "$IMG" compter 00FF00 $((HX - 7)) $((HY - 7)) 15 15)
+  [ "$v" -ge 20 ]
+}
+attendre 30 poignee_dessinee || echec "no handle at $HX,$HY ($v green pixels)"
 COINX=$((DX + DW - 1)) COINY=$((DY + DH - 1))
 glisser $HX $HY $COINX $COINY 10
-sleep 1
 annoncer "Stopper les points, then Tracer contours2"
 cliquer_panneau points
 cliquer_panneau contours2

@@ -9,7 +9,6 @@
 demarrer_x
 lancer_quilvane
 annoncer "drawing window $DX,$DY ${DW}x$DH, panel $PX,$PY ${PW}x$PH"
-sleep 1
 
 # petite_zone SX SY R: the square of half-side R around a screen point.
 petite_zone() {
@@ -80,7 +79,7 @@ annoncer "'>' ten times: fern; points stopped; map 0; Modifier l'élément n°"
 suivante 10
 # The points are stopped first, so that none covers the handles; the drag
 # turns them on again.
-sleep 1
+attendre_fractale fern -3 -0.5 3 10.5
 cliquer_panneau points
 saisir_nombre numero 0
 cliquer_panneau modifier
@@ -109,30 +108,35 @@ annoncer "drag handle 2 from $HX,$HY to (6, 9)"
 set -- $(vers_ecran 6 9)
 CIBLEX=$1 CIBLEY=$2
 glisser $HX $HY $CIBLEX $CIBLEY 10 tenir
-sleep 1.5
-capture glisser
-pendant=$(sonde "$IMG" compter FFFFFF $LOIN)
-verts=$(sonde "$IMG" compter 00FF00 $(petite_zone $CIBLEX $CIBLEY 7))
-if panneau_devant "$IMG"; then
-  cache=0
-else
+# Held until the handle follows, the changed attractor is drawn and openbox
+# raised the drawing window (on the press) over the panel.
+pendant_glisser() {
+  capture glisser
+  pendant=$(sonde "$IMG" compter FFFFFF $LOIN)
+  verts=$(sonde "$IMG" compter 00FF00 $(petite_zone $CIBLEX $CIBLEY 7))
   cache=1
-fi
+  panneau_devant "$IMG" && cache=0
+  [ "$verts" -ge 20 ] && [ "$pendant" -ge 10 ] && [ "$cache" -eq 1 ]
+}
+attendre 60 pendant_glisser
 xdotool mouseup 1
 [ "$verts" -ge 20 ] || echec "the handle did not follow the pointer"
 [ "$pendant" -ge 10 ] || echec "the attractor did not change during the drag ($pendant points where the edited map sends them)"
-# openbox raises the drawing window on the press, over the panel.
 [ "$cache" -eq 1 ] || echec "the panel stayed in front during the drag"
 annoncer "$pendant points where fern had none during the drag, the panel behind"
 
-sleep 1
 capture relache1
-sleep 2
-capture relache2
-panneau_devant "$IMG" || echec "the panel is not in front after the release"
-n1=$(sonde "$E2E_SHOTS/relache1.png" compter FFFFFF $(zone_dessin) $(sauf_panneau))
-n2=$(sonde "$IMG" compter FFFFFF $(zone_dessin) $(sauf_panneau))
-loin=$(sonde "$IMG" compter FFFFFF $LOIN)
+n1=$(sonde "$IMG" compter FFFFFF $(zone_dessin) $(sauf_panneau))
+relache() {
+  capture relache2
+  n2=$(sonde "$IMG" compter FFFFFF $(zone_dessin) $(sauf_panneau))
+  loin=$(sonde "$IMG" compter FFFFFF $LOIN)
+  devant=0
+  panneau_devant "$IMG" && devant=1
+  [ "$n2" -gt "$n1" ] && [ "$loin" -ge 30 ] && [ "$devant" -eq 1 ]
+}
+attendre 60 relache
+[ "$devant" -eq 1 ] || echec "the panel is not in front after the release"
 [ "$n2" -gt "$n1" ] || echec "the points stopped after the drag ($n1 then $n2)"
 [ "$loin" -ge 30 ] || echec "the changed attractor is not drawn ($loin points where the edited map sends them)"
 annoncer "$n1 then $n2 white points, $loin where fern had none"

@@ -2,17 +2,15 @@
 # The view and the rest: with the points stopped an idle program costs
 # (almost) no CPU; a wheel notch over the attractor zooms in (a new picture,
 # the points running again); Home ("Vue d'origine") brings the starting
-# picture back. The CPU use with the points running is reported too.
+# picture back, both drawn until full (judged on the program's own work,
+# so that the load of the machine does not matter). The CPU use with the
+# points running is reported too.
 . "$(dirname "${BASH_SOURCE[0]}")/commun.sh"
 
 demarrer_x
 lancer_quilvane
 annoncer "drawing window $DX,$DY ${DW}x$DH, panel $PX,$PY ${PW}x$PH"
 
-# temps_cpu: the program's CPU time so far (user + system), in clock ticks.
-temps_cpu() {
-  awk '{ print $14 + $15 }' "/proc/$QUILVANE_PID/stat"
-}
 # cpu_sur SECONDS: the program's CPU time over that many seconds, in seconds.
 cpu_sur() {
   local a b
@@ -32,10 +30,11 @@ stopper() {
   attendre_immobile "$1" 30
 }
 
-annoncer "crystal drawn for 5 s, then the points stopped"
+annoncer "crystal drawn until full, then the points stopped"
 attendre_fractale crystal -10 -2 10 13
 actif=$(cpu_sur 5)
 annoncer "CPU with the points running: $actif s in 5 s"
+attendre_plein plein-depart 180
 stopper depart
 DEPART=$IMG
 n_depart=$(blancs)
@@ -69,15 +68,16 @@ awk -v c="$change" -v n="$n_depart" 'BEGIN { exit !(c >= 0.3 * n) }' ||
 
 annoncer "Home: back to the entry's window"
 xdotool key Home
-# Drawn again, with as many points as the start had: then the two
-# pictures are alike.
+# Drawn again until full, as the start was: then the two pictures are
+# alike.
 revenue() {
   capture origine
   n=$(blancs)
   quitte=$(sonde "$IMG" diff "$ZOOM" $(zone_dessin) $(sauf_panneau))
-  [ "$n" -ge "$n_depart" ] && awk -v c="$quitte" -v n="$n_depart" 'BEGIN { exit !(c >= 0.3 * n) }'
+  [ "$n" -ge $((n_depart * 9 / 10)) ] && awk -v c="$quitte" -v n="$n_depart" 'BEGIN { exit !(c >= 0.3 * n) }'
 }
 attendre 60 revenue || echec "Home: $n white points against $n_depart, $quitte pixels changed from the zoom"
+attendre_plein plein-origine 180
 stopper origine
 change=$(sonde "$IMG" diff "$DEPART" $(zone_dessin) $(sauf_panneau))
 n=$(blancs)

@@ -11,17 +11,8 @@ lancer_quilvane
 annoncer "drawing window $DX,$DY ${DW}x$DH"
 attendre_fractale crystal -10 -2 10 13
 
-# temps_cpu: the program's CPU time so far (user + system), in clock ticks.
-temps_cpu() {
-  awk '{ print $14 + $15 }' "/proc/$QUILVANE_PID/stat"
-}
 blancs() {
   sonde "$IMG" compter FFFFFF $(zone_dessin) $(sauf_panneau)
-}
-# cpu_depuis TICKS SECONDS: the program has used SECONDS of CPU since TICKS.
-cpu_depuis() {
-  awk -v a="$1" -v b="$(temps_cpu)" -v s="$2" -v hz="$(getconf CLK_TCK)" \
-    'BEGIN { exit !((b - a) / hz >= s) }'
 }
 
 annoncer "20 wheel notches over crystal"
