@@ -1,5 +1,6 @@
 # Shared by the end-to-end scenarios (sourced). Each scenario starts its own
-# X server (Xvfb, 1920x1080x24, on a display number the server picks free),
+# X server (Xvfb, 1920x1080x24 unless E2E_ECRAN says another size, on a
+# display number the server picks free),
 # a real window manager (openbox) and the real program, drives them with
 # xdotool as a person would, and checks screenshots with the sonde program.
 #
@@ -96,8 +97,11 @@ wm_pret() {
 # demarrer_x [sans-gestionnaire]: starts Xvfb on a free display, exports
 # DISPLAY, starts openbox (unless told not to) and waits until it manages the
 # screen.
+E2E_ECRAN=${E2E_ECRAN:-1920x1080}
+ECRAN_L=${E2E_ECRAN%x*}
+ECRAN_H=${E2E_ECRAN#*x}
 demarrer_x() {
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset \
+  Xvfb -displayfd 3 -screen 0 "${E2E_ECRAN}x24" -nolisten tcp -noreset \
     3>"$E2E_TMP/display" >"$E2E_SHOTS/xvfb.log" 2>&1 &
   XVFB_PID=$!
   attendre 30 test -s "$E2E_TMP/display" || echec "Xvfb did not start"
@@ -195,7 +199,7 @@ identifier_fenetres() {
   for id in $(fenetres_quilvane); do
     g=$(geometrie "$id") || continue
     set -- $g
-    if [ "$3" -ge 1500 ]; then
+    if [ "$3" -ge $((ECRAN_L * 3 / 4)) ]; then
       DESSIN=$id
       DX=$1 DY=$2 DW=$3 DH=$4
     elif [ "$3" -ge 150 ] && [ "$3" -le 800 ]; then
@@ -208,7 +212,7 @@ identifier_fenetres() {
 }
 
 fenetres_pretes() {
-  identifier_fenetres && [ "$DH" -ge 900 ]
+  identifier_fenetres && [ "$DH" -ge $((ECRAN_H * 5 / 6)) ]
 }
 
 # nouvelle_fenetre KNOWN_IDS...: prints the id of a visible, titled window
@@ -355,12 +359,12 @@ glisser() {
   [ "${6:-}" = tenir ] || xdotool mouseup 1
 }
 
-# menu_ouvert: one of the program's menus is shown (Qt marks its popups'
-# window type as a menu).
+# menu_ouvert: one of the program's menus is shown (a popup: a window the
+# window manager does not frame).
 menu_ouvert() {
   local id
   for id in $(xdotool search --onlyvisible --class quilvane 2>/dev/null); do
-    xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q 'MENU' && return 0
+    xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: yes' && return 0
   done
   return 1
 }
@@ -370,17 +374,22 @@ menu_ouvert() {
 menu_fichier() {
   cliquer_panneau vide
   xdotool key --clearmodifiers alt+f
-  attendre 20 menu_ouvert || echec "the Fichier menu did not open"
+  if ! attendre 20 menu_ouvert; then
+    capture menu-ferme
+    xwininfo -root -tree >"$E2E_SHOTS/fenetres.log" 2>&1
+    echec "the Fichier menu did not open"
+  fi
   xdotool key "$1"
 }
 
-# fenetre_peinte ID: the window is shown and painted, its own colours (not
-# the drawing's black and white) over half its client area.
+# fenetre_peinte ID: the window is shown and painted: its own colours (not
+# the drawing's black and white: greys, frames, buttons) over an eighth of
+# its client area at least (a file list or a table is white).
 fenetre_peinte() {
   local g
   g=$(geometrie "$1") || return 1
   capture peinte
-  [ "$(sonde "$IMG" autres 000000,FFFFFF $g)" -ge $(($(echo $g | awk '{ print $3 * $4 }') / 2)) ]
+  [ "$(sonde "$IMG" autres 000000,FFFFFF $g)" -ge $(($(echo $g | awk '{ print $3 * $4 }') / 8)) ]
 }
 
 # enregistrer_fractale FILE: "Fichier > Enregistrer la fractale sous…" from
