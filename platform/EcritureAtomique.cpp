@@ -1,8 +1,12 @@
 #include "platform/EcritureAtomique.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,6 +27,9 @@ QString raisonAvantOuverture(const QString& chemin) {
             return QStringLiteral("c'est un lien vers « %1 » : dossier introuvable : « %2 »")
                 .arg(cible.absoluteFilePath(), cible.absolutePath());
         if (cible.isDir()) return QStringLiteral("c'est un lien vers un dossier");
+        if (cible.exists() && !cible.isFile())
+            return QStringLiteral("c'est un lien vers « %1 », qui n'est pas un fichier ordinaire")
+                .arg(cible.absoluteFilePath());
         return {};
     }
     if (!info.absoluteDir().exists())
@@ -33,6 +40,17 @@ QString raisonAvantOuverture(const QString& chemin) {
 }
 
 }  // namespace
+
+void ignorerLimiteTaille() { std::signal(SIGXFSZ, SIG_IGN); }
+
+QString EcritureAtomique::raisonEchec(int erreurSysteme) const {
+    // errno may not survive Qt's error handling: the limit itself decides too.
+    rlimit limite{};
+    const bool auDela = getrlimit(RLIMIT_FSIZE, &limite) == 0 && limite.rlim_cur != RLIM_INFINITY &&
+                        static_cast<rlim_t>(ecrits_) >= limite.rlim_cur;
+    if (erreurSysteme == EFBIG || auDela) return QStringLiteral("fichier trop grand pour la limite du système");
+    return QStringLiteral("écriture impossible (disque plein ?)");
+}
 
 EcritureAtomique::EcritureAtomique(const QString& chemin)
     : chemin_(chemin), fichier_(cheminNonUtf8(chemin) ? QString() : chemin) {}
@@ -70,6 +88,7 @@ bool EcritureAtomique::ouvrirNonUtf8() {
 }
 
 bool EcritureAtomique::ouvrir() {
+    ignorerLimiteTaille();
     if (cheminNonUtf8(chemin_)) return ouvrirNonUtf8();
     const QString raison = raisonAvantOuverture(chemin_);
     if (!raison.isEmpty()) return echouer(raison);
@@ -85,9 +104,11 @@ bool EcritureAtomique::ecrire(QByteArrayView octets) {
     // A write may take less than asked (a signal, a pipe-like file system);
     // only a count of zero or an error means the disk refuses.
     while (fait < octets.size()) {
+        errno = 0;
         const qint64 n = fichier_.write(octets.data() + fait, octets.size() - fait);
-        if (n <= 0) return echouer(QStringLiteral("écriture impossible (disque plein ?)"));
+        if (n <= 0) return echouer(raisonEchec(errno));
         fait += n;
+        ecrits_ += n;
     }
     return true;
 }

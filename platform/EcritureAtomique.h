@@ -44,8 +44,12 @@ private:
 
     bool ouvrirNonUtf8();
 
+    // Why a write fell short: a file-size limit, or else the disk.
+    QString raisonEchec(int erreurSysteme) const;
+
     QString chemin_;
     QSaveFile fichier_;
+    qint64 ecrits_ = 0;
     QString erreur_;
     bool ouvert_ = false;
     // A name Qt cannot write (not UTF-8): the file is written under a name
@@ -53,6 +57,12 @@ private:
     int dossier_ = -1;
     QByteArray intermediaire_, nomFinal_;
 };
+
+// A file-size limit (ulimit -f) kills a process that writes past it with
+// SIGXFSZ unless the signal is ignored; ignored, the write fails with EFBIG
+// and the writer says why. Done by main for the whole program and by every
+// writer before it opens; idempotent.
+void ignorerLimiteTaille();
 
 // The whole of octets into chemin, or nothing: false with the reason.
 bool ecrireFichierAtomique(const QString& chemin, QByteArrayView octets, QString& erreur);

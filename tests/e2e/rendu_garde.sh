@@ -29,12 +29,12 @@ intact() {
   [ -z "$autres" ] || echec "left behind in $2: $autres"
 }
 
-annoncer "a file-size limit during the write: status 1, the old picture whole"
+annoncer "a file-size limit during the write (SIGXFSZ at its default): status 1, the old picture whole"
 mkdir limite && printf OLD >limite/c.png
-bash -c "trap '' XFSZ; ulimit -f 4; exec \"$QUILVANE\" render fern -o limite/c.png --size 400x300 --points 200000 -q" 2>"$D/err"
+bash -c "trap - XFSZ; ulimit -f 4; exec \"$QUILVANE\" render fern -o limite/c.png --size 400x300 --points 200000 -q" 2>"$D/err"
 STATUT=$?
 [ "$STATUT" -eq 1 ] || echec "size limit: status $STATUT ($(cat "$D/err"))"
-grep -q "écriture impossible (disque plein ?) ; le fichier qui s'y trouvait n'a pas changé" "$D/err" ||
+grep -q "fichier trop grand pour la limite du système ; le fichier qui s'y trouvait n'a pas changé" "$D/err" ||
   echec "size limit: « $(cat "$D/err") »"
 intact limite/c.png limite
 

@@ -155,8 +155,9 @@ private slots:
                 panneau->menu->exporterImage->trigger();
             }
             QCOMPARE(messages.size(), std::size_t{1});
-            QVERIFY2(messages[0].find("écriture impossible (disque plein ?) ; le fichier qui s'y trouvait "
-                                      "n'a pas changé.") != std::string::npos,
+            const std::string raison = limite ? "fichier trop grand pour la limite du système"
+                                              : "écriture impossible (disque plein ?)";
+            QVERIFY2(messages[0].find(raison + " ; le fichier qui s'y trouvait n'a pas changé.") != std::string::npos,
                      messages[0].c_str());
             QFile f(cible);
             QVERIFY(f.open(QIODevice::ReadOnly));

@@ -9,32 +9,29 @@
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <csignal>
 
 #include <QDir>
 #include <QFile>
 #include <QString>
 
-// Files written past octets bytes fail with EFBIG while it lives.
+// Files written past octets bytes fail while it lives. SIGXFSZ keeps its
+// default action: the writers must survive it themselves.
 class LimiteTaille {
 public:
     explicit LimiteTaille(rlim_t octets) {
         getrlimit(RLIMIT_FSIZE, &avant_);
         rlimit limite = avant_;
         limite.rlim_cur = octets;
-        signal_ = std::signal(SIGXFSZ, SIG_IGN);
         setrlimit(RLIMIT_FSIZE, &limite);
     }
     ~LimiteTaille() {
         setrlimit(RLIMIT_FSIZE, &avant_);
-        std::signal(SIGXFSZ, signal_);
     }
     LimiteTaille(const LimiteTaille&) = delete;
     LimiteTaille& operator=(const LimiteTaille&) = delete;
 
 private:
     rlimit avant_{};
-    void (*signal_)(int) = nullptr;
 };
 
 // A 256 kB file system mounted at dossier (empty); remplir(libre) then

@@ -46,8 +46,8 @@ class TstEcritureAtomique : public QObject {
         return e.valider() ? QString() : e.erreur();
     }
 
-    void verifierEchec(const QString& dans, const QString& erreur) {
-        QVERIFY(erreur.contains(QStringLiteral("écriture impossible (disque plein ?)")));
+    void verifierEchec(const QString& dans, const QString& erreur, const QString& raison) {
+        QVERIFY2(erreur.contains(raison), qPrintable(erreur));
         QCOMPARE(lire(dans + QStringLiteral("/ancien.bin")), ANCIEN);
         QStringList restants = QDir(dans).entryList(QDir::Files | QDir::Hidden);
         restants.removeAll(QStringLiteral("reserve.bin"));
@@ -80,7 +80,7 @@ private slots:
                 LimiteTaille limite(64 * 1024);
                 erreur = ecrire200k(chemin("ancien.bin"), morceaux);
             }
-            verifierEchec(dossier.path(), erreur);
+            verifierEchec(dossier.path(), erreur, QStringLiteral("fichier trop grand pour la limite du système"));
         }
     }
 
@@ -92,10 +92,10 @@ private slots:
         poser(d + QStringLiteral("/ancien.bin"), ANCIEN);
         disque.remplir(16 * 1024);
         for (const bool morceaux : {false, true})
-            verifierEchec(d, ecrire200k(d + QStringLiteral("/ancien.bin"), morceaux));
+            verifierEchec(d, ecrire200k(d + QStringLiteral("/ancien.bin"), morceaux), QStringLiteral("écriture impossible (disque plein ?)"));
         // A disk with no room at all: the file stays whole too.
         disque.remplir(0);
-        verifierEchec(d, ecrire200k(d + QStringLiteral("/ancien.bin"), false));
+        verifierEchec(d, ecrire200k(d + QStringLiteral("/ancien.bin"), false), QStringLiteral("écriture impossible (disque plein ?)"));
     }
 
     // Names that are not UTF-8 keep their bytes, both ways; a write to one
