@@ -153,6 +153,10 @@ bool lireTexteIFSDePng(const QString& chemin, std::string& texte, QString& erreu
 
 bool lireTexteIFS(const QString& chemin, std::string& texte, QString& erreur) {
     if (estPng(chemin)) return lireTexteIFSDePng(chemin, texte, erreur);
+    return lireFichierOrdinaire(chemin, texte, erreur);
+}
+
+bool lireFichierOrdinaire(const QString& chemin, std::string& texte, QString& erreur) {
     QFile f;
     if (!ouvrirFichierOrdinaire(f, chemin, erreur)) return false;
     // Far above any published library (a thousand entries take 300 kB), and

@@ -34,3 +34,8 @@ inline bool estPng(const QString& chemin) { return chemin.endsWith(QStringLitera
 // whole of any other file, up to 256 MB. False with a French reason (no
 // final period).
 bool lireTexteIFS(const QString& chemin, std::string& texte, QString& erreur);
+
+// The whole of a regular file, up to 256 MB, read without ever waiting: a
+// FIFO or a device is refused at once. False with a French reason (no final
+// period). Every read of a user's path goes through here.
+bool lireFichierOrdinaire(const QString& chemin, std::string& octets, QString& erreur);
