@@ -8,9 +8,12 @@
 
 // EnregistrerOuNon: "Enregistrer" (Ok, the default), "Ne pas enregistrer"
 // (NePasEnregistrer), "Annuler" (Escape). EcraserAnnuler: "Écraser" (Ok),
-// "Annuler" (the default, and Escape).
-enum class BoutonsMessage { Ok, OkAnnuler, EnregistrerOuNon, EcraserAnnuler };
-enum class ReponseMessage { Ok, Annuler, NePasEnregistrer };
+// "Annuler" (the default, and Escape). AttendreAbandonner: "Attendre la fin"
+// (Ok, the default), "Abandonner le rendu" (Abandonner), "Annuler" (Escape).
+// RecupererIgnorer: "Récupérer" (Ok, the default), "Ignorer" (Ignorer), and
+// nothing else closes it.
+enum class BoutonsMessage { Ok, OkAnnuler, EnregistrerOuNon, EcraserAnnuler, AttendreAbandonner, RecupererIgnorer };
+enum class ReponseMessage { Ok, Annuler, NePasEnregistrer, Abandonner, Ignorer };
 
 using Rapporteur = std::function<ReponseMessage(
     const std::string& texte, const std::string& titre, BoutonsMessage boutons)>;

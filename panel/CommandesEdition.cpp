@@ -104,7 +104,7 @@ void connecterCommandesEdition(TfrmQuilvane& panneau, MenuPrincipal& menu, Conte
         std::function<bool()>* surFermeture = prog->crochets().surFermeture;
         if (surFermeture == nullptr) return;
         QPointer<DocumentCourant> d(document);
-        *surFermeture = [d] { return d.isNull() || d->confirmerAbandon(); };
+        *surFermeture = [d] { return d.isNull() || d->confirmerSortie(false); };
     };
 
     // --- the drag's hooks: installed once the drawing window exists ------------

@@ -252,21 +252,18 @@ bool enregistrerBibliotheque(const QString& chemin) {
     const std::optional<std::string> texte = texteDe(t->fractales, indices, chemin);
     if (!texte) return false;
     // Another program wrote the file since it was read: overwrite only if
-    // the user says so.
-    if (absolu == doc.chemin()) {
-        QFile actuel(chemin);
-        if (actuel.open(QIODevice::ReadOnly)) {
-            const QByteArray lu = actuel.readAll();
-            if (doc.changeSurDisque(std::string_view(lu.constData(), static_cast<std::size_t>(lu.size()))) &&
-                signaler(u8(QStringLiteral("« %1 » a été modifié sur le disque depuis qu'il a été lu "
-                                           "ou enregistré, par un autre programme. L'écraser avec "
-                                           "les fractales de Quilvane ? Ce qu'il contient de "
-                                           "nouveau sera perdu.")
-                                .arg(nomFichier(chemin))),
-                         "Enregistrer", BoutonsMessage::EcraserAnnuler) != ReponseMessage::Ok)
-                return false;
-        }
-    }
+    // the user says so. Read without waiting: the path may have become a
+    // FIFO, which the writer then refuses.
+    std::string lu;
+    QString raisonLecture;
+    if (absolu == doc.chemin() && lireFichierOrdinaire(chemin, lu, raisonLecture) && doc.changeSurDisque(lu) &&
+        signaler(u8(QStringLiteral("« %1 » a été modifié sur le disque depuis qu'il a été lu "
+                                   "ou enregistré, par un autre programme. L'écraser avec "
+                                   "les fractales de Quilvane ? Ce qu'il contient de "
+                                   "nouveau sera perdu.")
+                        .arg(nomFichier(chemin))),
+                 "Enregistrer", BoutonsMessage::EcraserAnnuler) != ReponseMessage::Ok)
+        return false;
     if (!ecrire(chemin, *texte)) return false;
     doc.enregistre(t->fractales, absolu, indices, *texte);
     d->rafraichirTitres();

@@ -630,6 +630,12 @@ void DialogueRendu::suivre() {
         etiquetteReste->setText(QStringLiteral("temps restant : %1").arg(duree(ecoulees * (1 - part) / part)));
 }
 
+int DialogueRendu::pourcentEnCours() const {
+    const std::uint64_t faits = faits_, total = total_;
+    if (total == 0) return 0;
+    return static_cast<int>(std::min<std::uint64_t>(100, faits * 100 / total));
+}
+
 void DialogueRendu::arreter() {
     if (!enCours()) return;
     annuler_ = true;

@@ -101,6 +101,9 @@ public:
     // etiquetteEtat, when it cannot.
     bool lancer();
     bool enCours() const { return travail_ != nullptr; }
+    // The file being rendered, and how far (0 to 100, rounded down).
+    const QString& fichierEnCours() const { return cheminEnCours_; }
+    int pourcentEnCours() const;
     // Stops the render at once and waits for its thread; nothing is written.
     void arreter();
 

@@ -1,18 +1,20 @@
 #include "panel/DocumentCourant.h"
 
-// Sections: titles and changes, the question before losing changes, the
-// recent files.
+// Sections: titles and changes, the question before losing changes,
+// quitting, the recent files.
 
 #include <QAction>
 #include <QFileInfo>
 #include <QMenu>
 #include <QSettings>
+#include <QTimer>
 #include <QUndoGroup>
 #include <QUndoStack>
 
 #include "engine/TraceurIFS.h"
 #include "model/Rapport.h"
 #include "panel/ContextePanneau.h"
+#include "panel/DialogueRendu.h"
 #include "panel/HistoriqueEdition.h"
 #include "panel/MenuPrincipal.h"
 #include "panel/TfrmQuilvane.h"
@@ -81,10 +83,52 @@ bool DocumentCourant::confirmerAbandon() {
     switch (signaler("Enregistrer les modifications de « " + nom + " » ?", "Quilvane",
                      BoutonsMessage::EnregistrerOuNon)) {
     case ReponseMessage::NePasEnregistrer: return true;
-    case ReponseMessage::Annuler: return false;
     case ReponseMessage::Ok: break;
+    default: return false;
     }
     return enregistrer && enregistrer();
+}
+
+// --- quitting ---------------------------------------------------------------------------
+
+bool DocumentCourant::confirmerSortie(bool parLePanneau) {
+    if (sortieConfirmee) return true;
+    auto* panneau = qobject_cast<QWidget*>(parent());
+    DialogueRendu* rendu = panneau != nullptr ? panneau->findChild<DialogueRendu*>() : nullptr;
+    bool abandonner = false;
+    if (rendu != nullptr && rendu->enCours()) {
+        const QString texte = QStringLiteral("Un rendu est en cours (%1, %2 %).")
+                                  .arg(QFileInfo(rendu->fichierEnCours()).fileName())
+                                  .arg(rendu->pourcentEnCours());
+        switch (signaler(texte.toStdString(), "Quilvane", BoutonsMessage::AttendreAbandonner)) {
+        case ReponseMessage::Ok: quitterApresRendu(*rendu); return false;
+        case ReponseMessage::Abandonner: abandonner = true; break;
+        default: return false;
+        }
+    } else if (parLePanneau && !document.existe()) {
+        // A session that made no document keeps the panel's own question.
+        if (signaler("Quitter ? ", "Quilvane", BoutonsMessage::OkAnnuler) != ReponseMessage::Ok) return false;
+    }
+    if (!confirmerAbandon()) return false;
+    // Only now: "Annuler" at the save question leaves the render running.
+    if (abandonner) rendu->arreter();
+    return true;
+}
+
+void DocumentCourant::quitterApresRendu(DialogueRendu& rendu) {
+    rendu.show();
+    rendu.raise();
+    if (attenteRendu_) return;
+    attenteRendu_ = connect(&rendu, &DialogueRendu::termine, this, [this](bool ecrit, const QString&) {
+        disconnect(attenteRendu_);
+        attenteRendu_ = {};
+        // Failed or cancelled: the program stays, the dialog says why.
+        if (!ecrit) return;
+        // Out of the render's ending, then as the drawing window's close box.
+        QTimer::singleShot(0, this, [this] {
+            if (QWidget* f = programme_.fenetre()) f->close();
+        });
+    });
 }
 
 // --- the recent files ------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "document/Document.h"
 
 class ContextePanneau;
+class DialogueRendu;
 class HistoriqueEdition;
 class MenuPrincipal;
 class QMenu;
@@ -41,6 +42,17 @@ public:
     // yet); installed by the file commands.
     std::function<bool()> enregistrer;
 
+    // Quitting, by any path: parLePanneau for the panel's close box, Ctrl+Q
+    // and "Quitter", otherwise the drawing window's close box. A render
+    // running is asked about first ("Attendre la fin" quits once its picture
+    // is written); then, once a document exists, the save question alone;
+    // without one the panel asks "Quitter ? " and the drawing window
+    // nothing. True: quit now.
+    bool confirmerSortie(bool parLePanneau);
+    // Set by the panel while it closes the drawing window after its own
+    // question: that close asks nothing more.
+    bool sortieConfirmee = false;
+
     // The recent files, newest first (at most RECENTS_MAX), kept between
     // sessions; chemin goes first.
     static constexpr int RECENTS_MAX = 8;
@@ -62,6 +74,9 @@ private:
     // The panel's context: the drawing window's engine and title.
     const ContextePanneau& programme_;
     void remplirRecents(QMenu* menu);
+    // "Attendre la fin": the drawing window closes once the render is written.
+    void quitterApresRendu(DialogueRendu& rendu);
+    QMetaObject::Connection attenteRendu_;
 };
 
 // The session's document, or null before the panel exists.

@@ -12,6 +12,7 @@
 #include "model/Rapport.h"
 #include "panel/Commandes.h"
 #include "panel/ContextePanneau.h"
+#include "panel/DocumentCourant.h"
 #include "panel/MenuPrincipal.h"
 #include "platform/Bouton.h"
 #include "platform/CadreGroupe.h"
@@ -237,10 +238,14 @@ void TfrmQuilvane::cmdHeinClick() {
 }
 
 void TfrmQuilvane::FormCloseQuery(bool& peutFermer) {
-    peutFermer = signaler("Quitter ? ", "Quilvane", BoutonsMessage::OkAnnuler) ==
-                 ReponseMessage::Ok;
-    // The drawing window may still keep the program (unsaved changes the
-    // user chose to keep): the panel then stays too.
-    if (peutFermer)
-        if (QWidget* f = programme_.fenetre()) peutFermer = f->close();
+    DocumentCourant* d = DocumentCourant::du(this);
+    peutFermer = d != nullptr ? d->confirmerSortie(true)
+                              : signaler("Quitter ? ", "Quilvane", BoutonsMessage::OkAnnuler) == ReponseMessage::Ok;
+    if (!peutFermer) return;
+    // The user has answered: closing the drawing window asks nothing more.
+    if (QWidget* f = programme_.fenetre()) {
+        if (d != nullptr) d->sortieConfirmee = true;
+        peutFermer = f->close();
+        if (d != nullptr) d->sortieConfirmee = false;
+    }
 }

@@ -68,7 +68,9 @@ public:
     void pointsRelances();
 
 protected:
-    // "Quitter ? ": on OK the drawing window closes, which ends the program.
+    // The quit question (DocumentCourant::confirmerSortie; "Quitter ? " while
+    // no document exists): once answered, the drawing window closes, which
+    // ends the program.
     void FormCloseQuery(bool& peutFermer) override;
 
 private:

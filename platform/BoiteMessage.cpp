@@ -64,21 +64,35 @@ ReponseMessage demander(const std::string& texte, const std::string& titre, Bout
     QPushButton* oui = nullptr;
     QPushButton* non = nullptr;
     QPushButton* annuler = nullptr;
+    ReponseMessage reponseNon = ReponseMessage::NePasEnregistrer;
     if (boutons == BoutonsMessage::EnregistrerOuNon) {
         oui = boite.addButton(QStringLiteral("Enregistrer"), QMessageBox::AcceptRole);
         non = boite.addButton(QStringLiteral("Ne pas enregistrer"), QMessageBox::DestructiveRole);
         annuler = boite.addButton(QStringLiteral("Annuler"), QMessageBox::RejectRole);
+        boite.setDefaultButton(oui);
+    } else if (boutons == BoutonsMessage::AttendreAbandonner) {
+        // Alt+F and Alt+A: the two answers from the keyboard, as Escape is "Annuler".
+        oui = boite.addButton(QStringLiteral("Attendre la &fin"), QMessageBox::AcceptRole);
+        non = boite.addButton(QStringLiteral("&Abandonner le rendu"), QMessageBox::DestructiveRole);
+        annuler = boite.addButton(QStringLiteral("Annuler"), QMessageBox::RejectRole);
+        reponseNon = ReponseMessage::Abandonner;
+        boite.setDefaultButton(oui);
+    } else if (boutons == BoutonsMessage::RecupererIgnorer) {
+        oui = boite.addButton(QStringLiteral("Récupérer"), QMessageBox::AcceptRole);
+        non = boite.addButton(QStringLiteral("Ignorer"), QMessageBox::DestructiveRole);
+        reponseNon = ReponseMessage::Ignorer;
         boite.setDefaultButton(oui);
     } else {
         oui = boite.addButton(QStringLiteral("Écraser"), QMessageBox::DestructiveRole);
         annuler = boite.addButton(QStringLiteral("Annuler"), QMessageBox::RejectRole);
         boite.setDefaultButton(annuler);
     }
-    boite.setEscapeButton(annuler);
+    // With no "Annuler" button only a choice closes the box.
+    if (annuler != nullptr) boite.setEscapeButton(annuler);
     boite.setWindowModality(Qt::ApplicationModal);
     boite.exec();
     if (boite.clickedButton() == oui) return ReponseMessage::Ok;
-    if (non != nullptr && boite.clickedButton() == non) return ReponseMessage::NePasEnregistrer;
+    if (non != nullptr && boite.clickedButton() == non) return reponseNon;
     return ReponseMessage::Annuler;
 }
 
@@ -86,8 +100,7 @@ ReponseMessage demander(const std::string& texte, const std::string& titre, Bout
 
 ReponseMessage afficherMessage(const std::string& texte, const std::string& titre,
                                BoutonsMessage boutons) {
-    if (boutons == BoutonsMessage::EnregistrerOuNon || boutons == BoutonsMessage::EcraserAnnuler)
-        return demander(texte, titre, boutons);
+    if (boutons != BoutonsMessage::Ok && boutons != BoutonsMessage::OkAnnuler) return demander(texte, titre, boutons);
     const QString t = QString::fromStdString(texte);
     if (tropLong(t)) return afficherLong(t, QString::fromStdString(titre), boutons);
     QMessageBox boite(QMessageBox::NoIcon, QString::fromStdString(titre), t,

@@ -91,14 +91,9 @@ attendre 60 edite_dessine edite || echec "the edited attractor is not drawn: $n 
 EDITE=$(sonde "$IMG" boite FFFFFF $(zone_dessin) $(sauf_panneau))
 annoncer "edited attractor: $EDITE"
 
-annoncer "Ctrl+Q, OK"
+annoncer "Ctrl+Q: everything is saved, so it quits with no question"
 xdotool windowactivate --sync "$PANNEAU" key ctrl+q
-BOITE=""
-attendre 20 boite_ouverte || echec "no confirmation after Ctrl+Q"
-[ "$(xdotool getwindowname "$BOITE")" = "Quilvane" ] ||
-  echec "the confirmation is titled '$(xdotool getwindowname "$BOITE")'"
-xdotool windowactivate --sync "$BOITE" key Return
-statut=$(attendre_fin 30) || echec "the program still runs 30 s after OK"
+statut=$(attendre_fin 30) || echec "the program still runs 30 s after Ctrl+Q"
 [ "$statut" -eq 0 ] || echec "the program ended with status $statut"
 verifier_journal
 

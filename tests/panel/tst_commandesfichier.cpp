@@ -3,6 +3,7 @@
 // alone, a dropped file, the list of shortcuts.
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <memory>
@@ -250,7 +251,7 @@ void TestCommandesFichier::echecDEcritureLaisseLAncienFichier() {
     QCOMPARE(QDir(dossier->path()).entryList(QDir::Files), QStringList{"ancien.ifs"});
     QCOMPARE(messages.size(), std::size_t{1});
     QCOMPARE(messages[0].titre, std::string("Enregistrer"));
-    QVERIFY(messages[0].texte.find("écriture impossible (disque plein ?)") != std::string::npos);
+    QVERIFY(messages[0].texte.find("fichier trop grand pour la limite du système") != std::string::npos);
     QVERIFY(messages[0].texte.find("n'a pas changé") != std::string::npos);
     QVERIFY(fichierCourant() != QFileInfo(chemin("ancien.ifs")).absoluteFilePath());
 
@@ -278,6 +279,21 @@ void TestCommandesFichier::echecDEcritureLaisseLAncienFichier() {
     QVERIFY(!enregistrerBibliotheque(chemin("nulle-part/x.ifs")));
     QCOMPARE(messages.size(), std::size_t{2});
     QVERIFY(messages[1].texte.find("dossier introuvable") != std::string::npos);
+
+    // The document's file replaced by a FIFO: Ctrl+S answers at once (a
+    // blocking read of it would wait for a writer for good), the FIFO stays.
+    QVERIFY(enregistrerBibliotheque(chemin("tube.ifs")));
+    QVERIFY(QFile::remove(chemin("tube.ifs")));
+    QCOMPARE(mkfifo(QFile::encodeName(chemin("tube.ifs")).constData(), 0600), 0);
+    t().fractales.ifs[0]->transfos[0].e += 0.25;
+    declencher(panneau->menu->enregistrer);
+    QCOMPARE(messages.size(), std::size_t{3});
+    QVERIFY2(messages[2].texte.find("« " + chemin("tube.ifs").toStdString() + " » : ce n'est pas un fichier ordinaire") !=
+                 std::string::npos,
+             messages[2].texte.c_str());
+    QVERIFY(QFileInfo(chemin("tube.ifs")).isFile() == false);
+    QVERIFY(documentCourant()->modifie());
+    QVERIFY(QFile::remove(chemin("tube.ifs")));
 
     // A read-only folder (root writes there all the same).
     if (geteuid() != 0) {

@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QSettings>
+#include <QSpinBox>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QUndoStack>
 #include <QtTest>
@@ -21,6 +23,7 @@
 #include "fichiers/LecteurIFS.h"
 #include "model/Rapport.h"
 #include "panel/CommandesFichier.h"
+#include "panel/DialogueRendu.h"
 #include "panel/DocumentCourant.h"
 #include "panel/EtapesEdition.h"
 #include "panel/HistoriqueEdition.h"
@@ -72,6 +75,12 @@ class TestDocument : public QObject {
         const FractalesCollection& f = t().fractales;
         historique().pousser(new EtapeSaisie(f.identifiants[static_cast<std::size_t>(f.numFractale)],
                                              t().ifsCourant().transfos, 0, 4, e));
+    }
+    // Quits by the drawing window's close box (0), the panel's (1), "Quitter" (2).
+    void quitter(int parcours) {
+        if (parcours == 0) fenetre->close();
+        else if (parcours == 1) panneau->close();
+        else panneau->menu->quitter->trigger();
     }
     void ouvrirDeux() {
         ecrire(chemin("deux.ifs"), DEUX);
@@ -158,37 +167,95 @@ private slots:
         QVERIFY(questions.isEmpty());
     }
 
+    // Once a document exists, every way out asks the save question alone.
     void questionAvantDeQuitter_data() {
-        QTest::addColumn<bool>("parLePanneau");
+        QTest::addColumn<int>("parcours");
         QTest::addColumn<int>("reponse");
         QTest::addColumn<bool>("quitte");
         QTest::addColumn<bool>("ecrit");
-        for (bool panneau : {false, true}) {
-            const char* ou = panneau ? "panneau, " : "boîte de fermeture, ";
-            QTest::newRow(qPrintable(QString::fromUtf8(ou) + "Enregistrer"))
-                << panneau << int(ReponseMessage::Ok) << true << true;
-            QTest::newRow(qPrintable(QString::fromUtf8(ou) + "Ne pas enregistrer"))
-                << panneau << int(ReponseMessage::NePasEnregistrer) << true << false;
-            QTest::newRow(qPrintable(QString::fromUtf8(ou) + "Annuler"))
-                << panneau << int(ReponseMessage::Annuler) << false << false;
+        const char* const noms[] = {"boîte de fermeture, ", "panneau, ", "Quitter, "};
+        for (int parcours = 0; parcours < 3; ++parcours) {
+            const QString ou = QString::fromUtf8(noms[parcours]);
+            QTest::newRow(qPrintable(ou + "Enregistrer")) << parcours << int(ReponseMessage::Ok) << true << true;
+            QTest::newRow(qPrintable(ou + "Ne pas enregistrer"))
+                << parcours << int(ReponseMessage::NePasEnregistrer) << true << false;
+            QTest::newRow(qPrintable(ou + "Annuler")) << parcours << int(ReponseMessage::Annuler) << false << false;
         }
     }
     void questionAvantDeQuitter() {
-        QFETCH(bool, parLePanneau);
+        QFETCH(int, parcours);
         QFETCH(int, reponse);
         QFETCH(bool, quitte);
         QFETCH(bool, ecrit);
+        panneau->show();
         ouvrirDeux();
         editer(0.5);
-        if (parLePanneau) reponses.push_back(ReponseMessage::Ok);  // "Quitter ? "
         reponses.push_back(static_cast<ReponseMessage>(reponse));
-        const bool ferme = parLePanneau ? panneau->close() : fenetre->close();
-        QCOMPARE(ferme, quitte);
+        quitter(parcours);
         QCOMPARE(fenetre->aQuitter, quitte);
-        QCOMPARE(questions.size(), parLePanneau ? 2 : 1);
-        QCOMPARE(questions.back(), QStringLiteral("Enregistrer les modifications de « deux.ifs » ?"));
+        // The drawing window's close ends the process through the render
+        // loop, which these tests do not run: the panel's own paths close it.
+        if (parcours != 0) QCOMPARE(panneau->isVisible(), !quitte);
+        QCOMPARE(questions, QStringList{QStringLiteral("Enregistrer les modifications de « deux.ifs » ?")});
         QCOMPARE(lire(chemin("deux.ifs")) != QByteArray(DEUX), ecrit);
         if (!quitte) QCOMPARE(titre(), QStringLiteral("deux.ifs* — Quilvane"));
+        // Nothing left to save: no question at all.
+        if (!quitte && reponse == int(ReponseMessage::Annuler)) {
+            historique().annuler();
+            quitter(parcours);
+            QVERIFY(fenetre->aQuitter);
+            QCOMPARE(questions.size(), 1);
+        }
+    }
+
+    // Quitting while "Rendre une image…" renders: the render's question
+    // first, then the save question as usual.
+    void quitterPendantUnRendu_data() {
+        QTest::addColumn<int>("reponse");
+        QTest::newRow("Annuler") << int(ReponseMessage::Annuler);
+        QTest::newRow("Abandonner le rendu") << int(ReponseMessage::Abandonner);
+        QTest::newRow("Attendre la fin") << int(ReponseMessage::Ok);
+    }
+    void quitterPendantUnRendu() {
+        QFETCH(int, reponse);
+        panneau->show();
+        ouvrirDeux();
+        editer(0.5);
+        panneau->menu->rendreImage->trigger();
+        auto* rendu = panneau->findChild<DialogueRendu*>();
+        QVERIFY(rendu != nullptr);
+        rendu->largeur->setValue(64);
+        rendu->hauteur->setValue(48);
+        // Waited for: a small one. Otherwise a long one, still running when
+        // it is cancelled.
+        const bool attendre = reponse == int(ReponseMessage::Ok);
+        rendu->pointsParPixel->setValue(attendre ? 1 : 1000000);
+        const QString image = chemin("rendu.png");
+        rendu->fichier->setText(image);
+        QVERIFY(rendu->lancer());
+        reponses = {static_cast<ReponseMessage>(reponse), ReponseMessage::NePasEnregistrer};
+        quitter(2);
+        QCOMPARE(questions.size(), reponse == int(ReponseMessage::Abandonner) ? 2 : 1);
+        QVERIFY2(questions[0].startsWith(QStringLiteral("Un rendu est en cours (rendu.png, ")) &&
+                     questions[0].endsWith(QStringLiteral(" %).")),
+                 qPrintable(questions[0]));
+        if (attendre) {
+            QVERIFY(!fenetre->aQuitter);
+            // Once the picture is written, the save question, then the end.
+            QTRY_VERIFY_WITH_TIMEOUT(fenetre->aQuitter, 60000);
+            QCOMPARE(questions.size(), 2);
+            QVERIFY(QFile::exists(image));
+        } else if (reponse == int(ReponseMessage::Abandonner)) {
+            QVERIFY(fenetre->aQuitter);
+            QVERIFY(!rendu->enCours());
+            QCOMPARE(QDir(dossier->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"deux.ifs"});
+        } else {
+            QVERIFY(!fenetre->aQuitter);
+            QVERIFY(rendu->enCours());
+            rendu->arreter();
+        }
+        if (questions.size() == 2)
+            QCOMPARE(questions[1], QStringLiteral("Enregistrer les modifications de « deux.ifs » ?"));
     }
 
     void unEnregistrementRateGardeTout() {

@@ -76,6 +76,64 @@ private slots:
         QCOMPARE(int(r), reponse);
     }
 
+    // The questions whose buttons say what they do: their texts, the
+    // default (Return), Escape, and what each button answers.
+    void questionsNommees_data() {
+        QTest::addColumn<int>("boutons");
+        QTest::addColumn<QString>("appui");
+        QTest::addColumn<QStringList>("attendus");
+        QTest::addColumn<QString>("parDefaut");
+        QTest::addColumn<int>("reponse");
+        const QStringList enregistrer{"Annuler", "Enregistrer", "Ne pas enregistrer"};
+        const QStringList rendu{"&Abandonner le rendu", "Annuler", "Attendre la &fin"};
+        const QStringList recuperation{"Ignorer", "Récupérer"};
+        const int e = int(BoutonsMessage::EnregistrerOuNon), r = int(BoutonsMessage::AttendreAbandonner),
+                  g = int(BoutonsMessage::RecupererIgnorer);
+        QTest::newRow("enregistrer, Ne pas enregistrer")
+            << e << "Ne pas enregistrer" << enregistrer << "Enregistrer" << int(ReponseMessage::NePasEnregistrer);
+        QTest::newRow("rendu, Attendre la fin") << r << "Attendre la &fin" << rendu << "Attendre la &fin"
+                                                << int(ReponseMessage::Ok);
+        QTest::newRow("rendu, Abandonner le rendu")
+            << r << "&Abandonner le rendu" << rendu << "Attendre la &fin" << int(ReponseMessage::Abandonner);
+        QTest::newRow("rendu, Escape") << r << "" << rendu << "Attendre la &fin" << int(ReponseMessage::Annuler);
+        QTest::newRow("récupération, Récupérer") << g << "Récupérer" << recuperation << "Récupérer"
+                                                 << int(ReponseMessage::Ok);
+        QTest::newRow("récupération, Ignorer") << g << "Ignorer" << recuperation << "Récupérer"
+                                               << int(ReponseMessage::Ignorer);
+    }
+    void questionsNommees() {
+        QFETCH(int, boutons);
+        QFETCH(QString, appui);
+        QFETCH(QStringList, attendus);
+        QFETCH(QString, parDefaut);
+        QFETCH(int, reponse);
+        QStringList vus;
+        QString defaut;
+        bool ouverteApresEchap = false;
+        // Run once the box's own loop runs.
+        QTimer::singleShot(0, [&] {
+            auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (boite == nullptr) return;
+            for (QAbstractButton* b : boite->buttons()) vus << b->text();
+            vus.sort();
+            if (boite->defaultButton() != nullptr) defaut = boite->defaultButton()->text();
+            // Escape first where it must not answer, or as the answer.
+            if (appui.isEmpty() || boutons == int(BoutonsMessage::RecupererIgnorer)) {
+                QTest::keyClick(boite, Qt::Key_Escape);
+                ouverteApresEchap = boite->isVisible();
+            }
+            for (QAbstractButton* b : boite->buttons())
+                if (b->text() == appui && boite->isVisible()) b->click();
+        });
+        const ReponseMessage r = afficherMessage("Une question ?", "Quilvane", BoutonsMessage(boutons));
+        QCOMPARE(vus, attendus);
+        QCOMPARE(defaut, parDefaut);
+        QCOMPARE(int(r), reponse);
+        // Escape answers "Annuler" where there is one; the recovery box
+        // waits for a choice.
+        QCOMPARE(ouverteApresEchap, boutons == int(BoutonsMessage::RecupererIgnorer));
+    }
+
     // The trailing space of the quit question is kept.
     void texteGardeSesEspaces() {
         Vu vu;
