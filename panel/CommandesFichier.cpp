@@ -32,6 +32,7 @@
 #include "panel/DocumentCourant.h"
 #include "panel/EtapesEdition.h"
 #include "panel/MenuPrincipal.h"
+#include "panel/Recuperation.h"
 #include "panel/TfrmQuilvane.h"
 #include "platform/Bouton.h"
 #include "platform/CheminsNatifs.h"
@@ -176,16 +177,19 @@ bool ouvrirFichiers(const QStringList& chemins) {
 }
 
 void ouvrirAuDemarrage(const QStringList& chemins) {
-    if (chemins.isEmpty()) return;
+    // What a signal kept of the last session first; the files open over it.
+    auto demarrer = [chemins] {
+        proposerRecuperations();
+        if (!chemins.isEmpty()) ouvrirFichiers(chemins);
+    };
     if (moteur() != nullptr) {
-        ouvrirFichiers(chemins);
+        demarrer();
         return;
     }
     // The engine appears when the render loop starts, at the first paint.
     ContextePanneau* c = contexte();
     if (c == nullptr) return;
-    if (std::function<void()>* pret = c->crochets().surMoteurPret)
-        *pret = [chemins] { ouvrirFichiers(chemins); };
+    if (std::function<void()>* pret = c->crochets().surMoteurPret) *pret = demarrer;
 }
 
 // --- saving --------------------------------------------------------------------------------

@@ -31,7 +31,8 @@ QStringList choisirFichiers(ModeDialogue mode, const QString& titre, const QStri
 bool ouvrirFichiers(const QStringList& chemins);
 
 // The same as soon as the render loop has built the engine (the files of
-// the command line).
+// the command line), after offering back what a signal kept of the last
+// session (proposerRecuperations).
 void ouvrirAuDemarrage(const QStringList& chemins);
 
 // Writes the document's entries (what Document::aEcrire gives) to chemin,

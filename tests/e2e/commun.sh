@@ -23,6 +23,8 @@ mkdir -m 0700 "$XDG_RUNTIME_DIR"
 export HOME="${HOME:-$E2E_TMP}"
 # The program's settings (its recent files) stay with the scenario.
 export XDG_CONFIG_HOME="$E2E_TMP/config"
+# ... and what a signal keeps of its unsaved changes.
+export XDG_DATA_HOME="$E2E_TMP/data"
 XVFB_PID=""
 OPENBOX_PID=""
 QUILVANE_PID=""
