@@ -10,7 +10,6 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QPointer>
-#include <QUndoGroup>
 
 #include "engine/TraceurIFS.h"
 #include "panel/ContextePanneau.h"
@@ -78,22 +77,16 @@ void connecterCommandesEdition(TfrmQuilvane& panneau, MenuPrincipal& menu, Conte
     auto* historique = new HistoriqueEdition(&panneau);
 
     // --- the history and its menu actions -------------------------------------
-    QUndoGroup* groupe = &historique->groupe();
     QAction* annuler = menu.annuler;
     QAction* retablir = menu.retablir;
-    auto textes = [groupe, annuler, retablir] {
-        annuler->setEnabled(groupe->canUndo());
-        retablir->setEnabled(groupe->canRedo());
-        annuler->setText(groupe->canUndo() ? QStringLiteral("&Annuler ") + groupe->undoText()
-                                           : QStringLiteral("&Annuler"));
-        retablir->setText(groupe->canRedo() ? QStringLiteral("&Rétablir ") + groupe->redoText()
-                                            : QStringLiteral("&Rétablir"));
+    auto textes = [historique, annuler, retablir] {
+        const bool a = historique->peutAnnuler(), r = historique->peutRetablir();
+        annuler->setEnabled(a);
+        retablir->setEnabled(r);
+        annuler->setText(a ? QStringLiteral("&Annuler ") + historique->texteAnnuler() : QStringLiteral("&Annuler"));
+        retablir->setText(r ? QStringLiteral("&Rétablir ") + historique->texteRetablir() : QStringLiteral("&Rétablir"));
     };
-    QObject::connect(groupe, &QUndoGroup::canUndoChanged, historique, textes);
-    QObject::connect(groupe, &QUndoGroup::canRedoChanged, historique, textes);
-    QObject::connect(groupe, &QUndoGroup::undoTextChanged, historique, textes);
-    QObject::connect(groupe, &QUndoGroup::redoTextChanged, historique, textes);
-    QObject::connect(groupe, &QUndoGroup::activeStackChanged, historique, textes);
+    QObject::connect(historique, &HistoriqueEdition::etatChange, historique, textes);
     textes();
     QObject::connect(annuler, &QAction::triggered, historique, &HistoriqueEdition::annuler);
     QObject::connect(retablir, &QAction::triggered, historique, &HistoriqueEdition::retablir);

@@ -45,6 +45,7 @@ DocumentCourant::DocumentCourant(TfrmQuilvane& panneau, MenuPrincipal& menu,
     QUndoGroup* groupe = &historique.groupe();
     connect(groupe, &QUndoGroup::indexChanged, this, &DocumentCourant::rafraichirTitres);
     connect(groupe, &QUndoGroup::activeStackChanged, this, &DocumentCourant::rafraichirTitres);
+    connect(&historique.pileBibliotheque(), &QUndoStack::indexChanged, this, &DocumentCourant::rafraichirTitres);
 
     QMenu* recents = menu.menuRecents;
     connect(recents, &QMenu::aboutToShow, this, [this, recents] { remplirRecents(recents); });

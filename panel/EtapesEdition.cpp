@@ -221,7 +221,8 @@ void EtapeRenommage::nommer(const std::string& nom) {
 void EtapeRenommage::undo() { nommer(avant_); }
 void EtapeRenommage::redo() { nommer(apres_); }
 
-EtapeRetrait::EtapeRetrait(std::uint64_t id, const std::string& nom) : id_(id) {
+EtapeRetrait::EtapeRetrait(std::uint64_t id, const std::string& nom, QUndoCommand* parent)
+    : QUndoCommand(parent), id_(id) {
     setText(QStringLiteral("la suppression de « %1 »").arg(QString::fromStdString(nom)));
 }
 

@@ -131,6 +131,8 @@ public:
     void undo() override;
     void redo() override;
 
+    std::uint64_t identifiant() const { return id_; }
+
 private:
     std::uint64_t id_;
     std::string avant_, apres_;
@@ -142,9 +144,11 @@ private:
 // makes it current again if it was.
 class EtapeRetrait : public QUndoCommand {
 public:
-    explicit EtapeRetrait(std::uint64_t id, const std::string& nom);
+    EtapeRetrait(std::uint64_t id, const std::string& nom, QUndoCommand* parent = nullptr);
     void undo() override;
     void redo() override;
+
+    std::uint64_t identifiant() const { return id_; }
 
 private:
     std::uint64_t id_;

@@ -1,9 +1,8 @@
 #include "panel/HistoriqueEdition.h"
 
-#include <unordered_set>
+#include <climits>
 
 #include <QScopedValueRollback>
-#include <QUndoStack>
 
 #include "engine/TraceurIFS.h"
 #include "model/Rapport.h"
@@ -11,6 +10,17 @@
 
 HistoriqueEdition::HistoriqueEdition(QObject* parent) : QObject(parent), groupe_(this) {
     setObjectName(QStringLiteral("historiqueEdition"));
+    bibliotheque_.setUndoLimit(LIMITE);
+    connect(&groupe_, &QUndoGroup::indexChanged, this, &HistoriqueEdition::etatChange);
+    connect(&groupe_, &QUndoGroup::activeStackChanged, this, &HistoriqueEdition::etatChange);
+    connect(&bibliotheque_, &QUndoStack::indexChanged, this, &HistoriqueEdition::etatChange);
+}
+
+// The stack and the group are members, destroyed before the QObject: their
+// last signals must not reach a history half destroyed.
+HistoriqueEdition::~HistoriqueEdition() {
+    bibliotheque_.disconnect();
+    groupe_.disconnect();
 }
 
 QUndoStack* HistoriqueEdition::pile(std::uint64_t id) {
@@ -23,6 +33,78 @@ QUndoStack* HistoriqueEdition::pile(std::uint64_t id) {
     return p;
 }
 
+// --- the timeline ---------------------------------------------------------------------
+
+std::uint64_t HistoriqueEdition::moment(const QUndoStack* p, int indice) const {
+    const QUndoCommand* c = p->command(indice);
+    const auto it = c != nullptr ? moments_.find(c) : moments_.end();
+    return it != moments_.end() ? it->second : 0;
+}
+
+bool HistoriqueEdition::retablissable(const QUndoStack* p) const {
+    if (p == nullptr || !p->canRedo()) return false;
+    const auto it = limiteRetablir_.find(p);
+    return it == limiteRetablir_.end() || p->index() < it->second;
+}
+
+void HistoriqueEdition::pousserSur(QUndoStack* p, QUndoCommand* etape) {
+    // The other side's undone steps leave the timeline.
+    QUndoStack* autre = p == &bibliotheque_ ? groupe_.activeStack() : &bibliotheque_;
+    if (autre != nullptr && autre->canRedo()) limiteRetablir_[autre] = autre->index();
+    limiteRetablir_.erase(p);
+    {
+        const QScopedValueRollback occupe(occupe_, true);
+        p->push(etape);
+    }
+    if (p->index() > 0) moments_[p->command(p->index() - 1)] = ++compteur_;
+}
+
+QUndoStack* HistoriqueEdition::pileAAnnuler(QUndoStack* p) {
+    const bool entree = p != nullptr && p->canUndo();
+    const bool bibliotheque = bibliotheque_.canUndo();
+    if (entree && bibliotheque)
+        return moment(p, p->index() - 1) > moment(&bibliotheque_, bibliotheque_.index() - 1) ? p : &bibliotheque_;
+    return entree ? p : bibliotheque ? &bibliotheque_ : nullptr;
+}
+
+QUndoStack* HistoriqueEdition::pileARetablir(QUndoStack* p) {
+    const bool entree = retablissable(p);
+    const bool bibliotheque = retablissable(&bibliotheque_);
+    if (entree && bibliotheque)
+        return moment(p, p->index()) < moment(&bibliotheque_, bibliotheque_.index()) ? p : &bibliotheque_;
+    return entree ? p : bibliotheque ? &bibliotheque_ : nullptr;
+}
+
+bool HistoriqueEdition::peutAnnuler() { return !glisser_ && pileAAnnuler(groupe_.activeStack()) != nullptr; }
+bool HistoriqueEdition::peutRetablir() { return !glisser_ && pileARetablir(groupe_.activeStack()) != nullptr; }
+
+QString HistoriqueEdition::texteAnnuler() {
+    const QUndoStack* p = pileAAnnuler(groupe_.activeStack());
+    return p != nullptr ? p->undoText() : QString();
+}
+
+QString HistoriqueEdition::texteRetablir() {
+    const QUndoStack* p = pileARetablir(groupe_.activeStack());
+    return p != nullptr ? p->redoText() : QString();
+}
+
+std::unordered_set<std::uint64_t> HistoriqueEdition::entreesDeLaBibliotheque() const {
+    std::unordered_set<std::uint64_t> r;
+    auto noter = [&r](const QUndoCommand* c) {
+        if (const auto* e = dynamic_cast<const EtapeCreation*>(c)) r.insert(e->identifiant());
+        else if (const auto* e = dynamic_cast<const EtapeRetrait*>(c)) r.insert(e->identifiant());
+        else if (const auto* e = dynamic_cast<const EtapeRenommage*>(c)) r.insert(e->identifiant());
+    };
+    for (int i = 0; i < bibliotheque_.count(); ++i) {
+        const QUndoCommand* c = bibliotheque_.command(i);
+        noter(c);
+        for (int k = 0; k < c->childCount(); ++k) noter(c->child(k));
+    }
+    return r;
+}
+
+// --- following the current entry ------------------------------------------------------
+
 QUndoStack* HistoriqueEdition::suivre() {
     if (occupe_) return groupe_.activeStack();
     TraceurIFS* t = traceurEdition();
@@ -32,44 +114,49 @@ QUndoStack* HistoriqueEdition::suivre() {
     }
     const FractalesCollection& f = t->fractales;
     const std::uint64_t id = f.identifiantCourant();
-    if (aRetablir_.pile != nullptr && id != aRetablir_.affichee && id != aRetablir_.entree)
-        lacherPileARetablir();  // the user went elsewhere: that entry is gone for good
-    // Stacks of entries no longer in the library (replaced by a file, or
-    // whose creation was undone) go, with their steps.
+    // Stacks of entries gone for good (replaced by a file) go, with their
+    // steps; an entry a library step may bring back keeps its own.
     if (piles_.size() > 1) {
         const std::unordered_set<std::uint64_t> presents(f.identifiants.begin(), f.identifiants.end());
+        std::unordered_set<std::uint64_t> gardees;
+        bool gardeesLues = false;
         for (auto it = piles_.begin(); it != piles_.end();) {
-            if (presents.count(it->first) == 0 && it->second != aRetablir_.pile) {
-                delete it->second;
-                it = piles_.erase(it);
-            } else {
-                ++it;
+            if (presents.count(it->first) == 0) {
+                if (!gardeesLues) gardees = entreesDeLaBibliotheque(), gardeesLues = true;
+                if (gardees.count(it->first) == 0) {
+                    limiteRetablir_.erase(it->second);
+                    delete it->second;
+                    it = piles_.erase(it);
+                    continue;
+                }
             }
+            ++it;
         }
     }
-    if (aRetablir_.pile != nullptr && id == aRetablir_.affichee) {
-        groupe_.setActiveStack(aRetablir_.pile);
-        return aRetablir_.pile;
-    }
-    lacherPileARetablir();
     QUndoStack* p = pile(id);
     groupe_.setActiveStack(p);
     return p;
 }
 
+// --- steps -----------------------------------------------------------------------------
+
 void HistoriqueEdition::pousser(QUndoCommand* etape) {
-    // An edit while the undone creation's stack is active is an edit of the
-    // entry shown: its own stack takes it.
-    lacherPileARetablir();
     QUndoStack* p = suivre();
     if (p == nullptr) {
         delete etape;
         return;
     }
-    {
-        const QScopedValueRollback occupe(occupe_, true);
-        p->push(etape);
+    pousserSur(p, etape);
+    emit etapeFaite(true);
+}
+
+void HistoriqueEdition::pousserBibliotheque(QUndoCommand* etape) {
+    if (suivre() == nullptr) {
+        delete etape;
+        return;
     }
+    pousserSur(&bibliotheque_, etape);
+    suivre();
     emit etapeFaite(true);
 }
 
@@ -86,27 +173,13 @@ void HistoriqueEdition::retirer(const std::vector<std::pair<std::uint64_t, std::
                  "Supprimer");
         return;
     }
-    // The entry current once they are gone: the current one, or the first
-    // that stays after it, or else before it.
-    auto reste = [&](int i) { return partants.count(f.identifiants[static_cast<std::size_t>(i)]) == 0; };
-    int j = f.numFractale;
-    while (j < f.nbFractales && !reste(j)) ++j;
-    if (j >= f.nbFractales)
-        for (j = f.numFractale; j >= 0 && !reste(j); --j) {}
-    const std::uint64_t apres = f.identifiants[static_cast<std::size_t>(j)];
-    lacherPileARetablir();
-    QUndoStack* p = pile(apres);
-    {
-        const QScopedValueRollback occupe(occupe_, true);
-            p->beginMacro(partants.size() == 1
-                          ? QStringLiteral("la suppression de « %1 »").arg(QString::fromStdString(entrees.front().second))
-                          : QStringLiteral("la suppression de %1 fractales").arg(partants.size()));
-        for (const auto& [id, nom] : entrees)
-            if (partants.count(id)) p->push(new EtapeRetrait(id, nom));
-        p->endMacro();
-    }
-    suivre();
-    emit etapeFaite(true);
+    auto* etape = new QUndoCommand(
+        partants.size() == 1
+            ? QStringLiteral("la suppression de « %1 »").arg(QString::fromStdString(entrees.front().second))
+            : QStringLiteral("la suppression de %1 fractales").arg(partants.size()));
+    for (const auto& [id, nom] : entrees)
+        if (partants.count(id)) new EtapeRetrait(id, nom, etape);
+    pousserBibliotheque(etape);
 }
 
 void HistoriqueEdition::debutGlisser(const QString& texte) {
@@ -118,11 +191,13 @@ void HistoriqueEdition::debutGlisser(const QString& texte) {
     numGlisser_ = t->numTransfo;
     texteGlisser_ = texte;
     avantGlisser_ = t->ifsCourant().transfos;
+    emit etatChange();
 }
 
 void HistoriqueEdition::finGlisser() {
     if (!glisser_) return;
     glisser_ = false;
+    emit etatChange();
     TraceurIFS* t = traceurEdition();
     if (t == nullptr) return;
     const int i = t->fractales.indiceDe(idGlisser_);
@@ -131,32 +206,25 @@ void HistoriqueEdition::finGlisser() {
     // Bit for bit: a drag that refitted nothing (a flat reference box, an
     // index out of range) is no step.
     if (memesBits(apres, avantGlisser_)) return;
-    lacherPileARetablir();
-    {
-        const QScopedValueRollback occupe(occupe_, true);
-        pile(idGlisser_)->push(
-            new EtapeGlisser(idGlisser_, std::move(avantGlisser_), std::move(apres), numGlisser_, texteGlisser_));
-    }
+    pousserSur(pile(idGlisser_),
+               new EtapeGlisser(idGlisser_, std::move(avantGlisser_), std::move(apres), numGlisser_, texteGlisser_));
     suivre();
     emit etapeFaite(glisserCommenceDocument);
 }
 
 void HistoriqueEdition::creer(EtapeCreation* etape) {
-    lacherPileARetablir();
-    auto* p = new QUndoStack(this);
-    p->setUndoLimit(LIMITE);
-    groupe_.addStack(p);
-    {
-        const QScopedValueRollback occupe(occupe_, true);
-        p->push(etape);
+    TraceurIFS* t = traceurEdition();
+    if (t == nullptr || suivre() == nullptr) {
+        delete etape;
+        return;
     }
-    if (etape->identifiant() == 0) {  // the library was full
-        delete p;
-    } else {
-        QUndoStack*& place = piles_[etape->identifiant()];
-        delete place;
-        place = p;
+    // A full library: the step says so and makes nothing, so it is no step.
+    if (t->fractales.nbFractales >= MAX_NB_FRACTALES) {
+        etape->redo();
+        delete etape;
+        return;
     }
+    pousserSur(&bibliotheque_, etape);
     suivre();
     emit etapeFaite(true);
 }
@@ -164,29 +232,20 @@ void HistoriqueEdition::creer(EtapeCreation* etape) {
 void HistoriqueEdition::annuler() {
     // Not in the middle of a drag: its step does not exist yet.
     if (glisser_) return;
-    QUndoStack* p = suivre();
-    if (p == nullptr || !p->canUndo()) return;
-    {
+    if (QUndoStack* p = pileAAnnuler(suivre())) {
         const QScopedValueRollback occupe(occupe_, true);
         p->undo();
     }
-    // A step whose undo made another entry current (a creation undone, an
-    // entry put back) keeps its stack active there, for Rétablir.
-    TraceurIFS* t = traceurEdition();
-    if (t != nullptr && t->fractales.nbFractales > 0) {
-        const FractalesCollection& f = t->fractales;
-        const std::uint64_t courant = f.identifiantCourant();
-        for (const auto& [id, q] : piles_)
-            if (q == p && id != courant) garderPourRetablir(p, id, courant);
-    }
     suivre();
+    emit etatChange();
 }
 
 void HistoriqueEdition::retablir() {
     if (glisser_) return;
-    if (QUndoStack* p = suivre()) {
+    if (QUndoStack* p = pileARetablir(suivre())) {
         const QScopedValueRollback occupe(occupe_, true);
         p->redo();
     }
     suivre();
+    emit etatChange();
 }

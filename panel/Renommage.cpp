@@ -50,7 +50,7 @@ bool renommerFractale(HistoriqueEdition& historique, std::uint64_t id, const QSt
         signaler(refus + "\nLa fractale garde son nom « " + ancien + " ».", "Renommer la fractale");
         return false;
     }
-    historique.pousser(new EtapeRenommage(id, ancien, nouveau));
+    historique.pousserBibliotheque(new EtapeRenommage(id, ancien, nouveau));
     return true;
 }
 

@@ -18,6 +18,7 @@
 #include "model/Rapport.h"
 #include "panel/CommandesFichier.h"
 #include "panel/DocumentCourant.h"
+#include "panel/EtapesEdition.h"
 #include "panel/FenetreBibliotheque.h"
 #include "panel/HistoriqueEdition.h"
 #include "panel/MenuPrincipal.h"
@@ -145,6 +146,74 @@ private slots:
         b->liste->selectAll();
         b->boutonSupprimer->click();
         QCOMPARE(t().fractales.nbFractales, 13);
+    }
+
+    // Deleting, renaming and duplicating are steps of one library-wide
+    // history: each Ctrl+Z takes back the latest step, the current entry's
+    // map edits and the library's steps in the order they were made.
+    void historiqueDeLaBibliotheque() {
+        QAction* annuler = panneau->menu->annuler;
+        QAction* retablir = panneau->menu->retablir;
+        std::vector<std::string> depart = t().fractales.noms;
+        auto supprimer = [this](const char* nom) {
+            choisir(nom);
+            b->boutonSupprimer->click();
+            QVERIFY(t().fractales.chercher(nom) < 0);
+        };
+        // Three deletions, each of the entry shown next: three Ctrl+Z.
+        choisir("koch");
+        b->afficherEntree();
+        for (const char* nom : {"koch", "dragon", "fern"}) supprimer(nom);
+        QCOMPARE(t().fractales.nbFractales, 11);
+        for (int k = 0; k < 3; ++k) annuler->trigger();
+        QCOMPARE(t().fractales.noms, depart);
+        QVERIFY(!annuler->isEnabled());
+
+        // A rename, a map edit, a duplicate, a deletion: undone in reverse,
+        // redone in order.
+        definirDemandeNom([](const QString&) { return std::optional<QString>(QStringLiteral("flocon")); });
+        choisir("koch");
+        b->boutonRenommer->click();
+        b->afficherEntree();
+        const std::vector<Transfo> avant = t().ifsCourant().transfos;
+        historique().pousser(new EtapeSaisie(t().fractales.identifiantCourant(), avant, 0, 4, 0.125));
+        choisir("flocon");
+        b->boutonDupliquer->click();
+        QCOMPARE(t().fractales.nomCourant(), std::string("flocon copie"));
+        supprimer("swirl");
+        const std::vector<std::string> fin = t().fractales.noms;
+        QCOMPARE(annuler->text(), QStringLiteral("&Annuler la suppression de « swirl »"));
+        annuler->trigger();  // swirl back
+        QVERIFY(t().fractales.chercher("swirl") >= 0);
+        annuler->trigger();  // the copy gone
+        QCOMPARE(t().fractales.chercher("flocon copie"), -1);
+        QCOMPARE(t().fractales.nomCourant(), std::string("flocon"));
+        QCOMPARE(annuler->text(), QStringLiteral("&Annuler la saisie de e (transformation 0)"));
+        annuler->trigger();  // the edit
+        QVERIFY(memesBits(t().ifsCourant().transfos, avant));
+        annuler->trigger();  // the name
+        QCOMPARE(t().fractales.noms, depart);
+        for (int k = 0; k < 4; ++k) retablir->trigger();
+        QCOMPARE(t().fractales.noms, fin);
+        QCOMPARE(t().fractales.ifs[static_cast<std::size_t>(t().fractales.chercher("flocon"))]->transfos[0].e, 0.125);
+        QVERIFY(!retablir->isEnabled());
+    }
+
+    // 50 deletions one after another, 50 Ctrl+Z: all back, in place.
+    void cinquanteSuppressions() {
+        for (int k = 0; k < 50; ++k)
+            t().fractales.ajouter(std::make_unique<Transformations>(t().ifsCourant().transfos),
+                                  "copie " + std::to_string(k), 0, 1, 0, 1);
+        b->recharger();
+        const std::vector<std::string> depart = t().fractales.noms;
+        for (int k = 0; k < 50; ++k) {
+            choisir(("copie " + std::to_string(k)).c_str());
+            b->boutonSupprimer->click();
+        }
+        QCOMPARE(t().fractales.nbFractales, 14);
+        for (int k = 0; k < 50; ++k) panneau->menu->annuler->trigger();
+        QCOMPARE(t().fractales.noms, depart);
+        QTRY_COMPARE(b->modele->rowCount(), 64);
     }
 
     void enregistrerUneSelection() {
