@@ -155,7 +155,8 @@ public:
           cellules_(Regle::cellules(g)),
           pas_(static_cast<std::size_t>(g.largeur)),
           premiere_(static_cast<std::uint32_t>(g.premiereLigne)),
-          hauteur_(static_cast<std::uint32_t>(g.hauteur)) {}
+          hauteur_(static_cast<std::uint32_t>(g.hauteur)),
+          nb_(pas_ * hauteur_) {}
 
     // A row outside goes to a cell of its own, never read: no branch.
     void operator()(int x, int y, int teinte) noexcept {
@@ -165,13 +166,24 @@ public:
         Regle{}(*c, static_cast<std::uint32_t>(teinte));
     }
 
+    // By the cell's index in the rows, for the vector lanes (rendu/NoyauVoies.h).
+    RangeesIndices rangees() const noexcept {
+        return {static_cast<std::uint32_t>(premiere_), static_cast<std::uint32_t>(hauteur_),
+                static_cast<std::uint32_t>(pas_)};
+    }
+    bool indicesPossibles() const noexcept { return nb_ < 0xFFFFFFFFu; }
+    [[gnu::always_inline]] void compterIndice(std::uint32_t i, int teinte) noexcept {
+        typename Regle::Cellule* const c = i < nb_ ? cellules_ + i : horsGrille_;
+        Regle{}(*c, static_cast<std::uint32_t>(teinte));
+    }
+
 private:
     typename Regle::Cellule* horsGrille_;
     typename Regle::Cellule* cellules_;
     std::size_t pas_;
     // 64-bit: the counts' 32-bit writes cannot alias them, so they stay in
     // registers across the loop.
-    std::uint64_t premiere_, hauteur_;
+    std::uint64_t premiere_, hauteur_, nb_;
 };
 
 constexpr int BITS_CELLULE = 28;  // of an entry: the cell within its slice, below

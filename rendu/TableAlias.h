@@ -27,6 +27,12 @@ public:
         return static_cast<int>((colonne & garde) | (alias & ~garde));
     }
 
+    // The table itself, for a choice made in vector lanes: nbColonnes()
+    // columns, column i its own map below seuil(i), alias(i) above.
+    std::uint64_t nbColonnes() const noexcept { return n_; }
+    std::uint32_t seuil(std::uint64_t i) const noexcept { return cases_[i].seuil; }
+    std::uint32_t alias(std::uint64_t i) const noexcept { return static_cast<std::uint32_t>(cases_[i].alias); }
+
     // The share of draws map i gets in the window's choice: the length of
     // [s_i, s_i + p_i] within [0, 1], s_i the sum of the weights before it
     // (a negative or NaN weight counts for nothing; weights past 1 are cut).

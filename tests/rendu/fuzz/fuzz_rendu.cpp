@@ -4,7 +4,8 @@
 // and rendered in space. It must end, write only inside its grid and picture
 // (ASan), convert no out-of-range double to an int (UBSan), leave the
 // background black and every pixel opaque, and give the same rows in bands
-// of any height, 8 or 16 bits, as in one, in the plane and in space.
+// of any height, 8 or 16 bits, as in one, in the plane and in space, and
+// the same bytes on every path the processor has (rendu/Voies.h).
 
 #include <cmath>
 #include <cstddef>
@@ -17,6 +18,7 @@
 #include "espace/VueEspace.h"
 #include "rendu/FluxPieces.h"
 #include "rendu/Rendu.h"
+#include "rendu/Voies.h"
 
 namespace {
 
@@ -78,6 +80,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* d, std::size_t n) {
         return octets;
     };
     if (lignes(t, f, lignesParBande) != lignes(t, f, o.hauteur)) std::abort();
+
+    // Every path the processor has gives the scalar loop's bytes.
+    {
+        const Voies avant = voiesCourantes();
+        imposerVoies(Voies::Scalaire);
+        const std::vector<std::uint8_t> scalaire = lignes(t, f, o.hauteur);
+        for (Voies v : {Voies::Avx2, Voies::Avx512}) {
+            if (!voiesDisponibles(v)) continue;
+            imposerVoies(v);
+            if (lignes(t, f, lignesParBande) != scalaire) std::abort();
+        }
+        imposerVoies(avant);
+    }
 
     // Pieces of a window 2^-k of the first about a point of the orbit (on
     // the attractor when there is one): every point they hand out is in
