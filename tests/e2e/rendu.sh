@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# quilvane render with no display: the same bytes whatever the threads, a
+# quilvane render with no display: the same bytes whatever the threads and
+# the path (QUILVANE_CHEMIN), a
 # picture that renders again from its own embedded fractal, a named entry
 # of a file, a window deep in the attractor, 16-bit output in bands, each wrong argument's message and
 # status with nothing written, Ctrl+C with nothing written, and --help with
@@ -21,12 +22,15 @@ rendre() {
   cat "$D/err" >>"$E2E_SHOTS/rendu.log"
 }
 
-annoncer "the same bytes on 1 and 2 threads"
+annoncer "the same bytes on 1 and 2 threads, and on the scalar path"
 rendre fern -o un.png --size 160x90 --points 3e6 --threads 1 --quiet
 [ "$STATUT" -eq 0 ] || echec "fern on 1 thread: status $STATUT ($ERR)"
 rendre FERN -o deux.png --size 160x90 --points 3e6 --threads 2
 [ "$STATUT" -eq 0 ] || echec "fern on 2 threads: status $STATUT ($ERR)"
 cmp -s un.png deux.png || echec "1 and 2 threads gave different files"
+QUILVANE_CHEMIN=scalaire rendre fern -o scalaire.png --size 160x90 --points 3e6 --quiet
+[ "$STATUT" -eq 0 ] || echec "fern on the scalar path: status $STATUT ($ERR)"
+cmp -s un.png scalaire.png || echec "the scalar path and the processor's widest gave different files"
 echo "$ERR" | grep -q "3 000 000 points" || echec "no summary line: $ERR"
 lit=$(sonde un.png autres 000000 0 0 160 90)
 [ "$lit" -ge 200 ] || echec "only $lit pixels lit in the fern"
