@@ -79,7 +79,9 @@ concept ParIndice = requires(Puits& p, std::uint32_t i, int t) {
 // GCC 12 takes the conversions' deliberately undefined upper halves
 // (_mm512_undefined_*) for uninitialized reads once they are inlined here.
 #pragma GCC diagnostic push
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #pragma GCC diagnostic ignored "-Wuninitialized"
 
 // --- cells through a ring ------------------------------------------------------------------
