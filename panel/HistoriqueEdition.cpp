@@ -52,11 +52,16 @@ void HistoriqueEdition::pousserSur(QUndoStack* p, QUndoCommand* etape) {
     QUndoStack* autre = p == &bibliotheque_ ? groupe_.activeStack() : &bibliotheque_;
     if (autre != nullptr && autre->canRedo()) limiteRetablir_[autre] = autre->index();
     limiteRetablir_.erase(p);
+    // Known before the push: the stack's signals already see it in order.
+    const std::uint64_t moment = ++compteur_;
+    moments_[etape] = moment;
     {
         const QScopedValueRollback occupe(occupe_, true);
         p->push(etape);
     }
-    if (p->index() > 0) moments_[p->command(p->index() - 1)] = ++compteur_;
+    // A step merged into the one below it: that one is the latest now.
+    if (p->index() > 0) moments_[p->command(p->index() - 1)] = moment;
+    emit etatChange();
 }
 
 QUndoStack* HistoriqueEdition::pileAAnnuler(QUndoStack* p) {
