@@ -85,7 +85,7 @@ bool AnalyseIFS::observer(const std::vector<Transfo>& transfos) {
     return true;
 }
 
-void AnalyseIFS::affiner(std::chrono::nanoseconds budget) {
+void AnalyseIFS::preparerBoites() {
     // Built on the first refinement: a set observed only once in passing
     // (a drag goes through one per refresh) costs nothing more.
     if (boitesAFaire_) {
@@ -93,7 +93,16 @@ void AnalyseIFS::affiner(std::chrono::nanoseconds budget) {
         if (espace_) boites_.emplace(transfos3D_);
         else boites_.emplace(transfos_);
     }
+}
+
+void AnalyseIFS::affiner(std::chrono::nanoseconds budget) {
+    preparerBoites();
     if (boites_ && !boites_->termine()) boites_->avancerPendant(budget);
+}
+
+void AnalyseIFS::affinerPoints(long points) {
+    preparerBoites();
+    if (boites_ && !boites_->termine()) boites_->avancer(points);
 }
 
 EstimationDimension AnalyseIFS::dimension() const {

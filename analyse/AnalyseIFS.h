@@ -24,6 +24,9 @@ public:
     // Box counting may spend up to budget refining its estimate; nothing
     // when the dimension is exact or already as good as it gets.
     void affiner(std::chrono::nanoseconds budget);
+    // The same on a count of points instead of a clock: the same estimate
+    // on every run and machine (what a seeded draw is judged by).
+    void affinerPoints(long points);
 
     const std::vector<double>& facteurs() const { return facteurs_; }
     const std::vector<double>& determinants() const { return determinants_; }
@@ -46,4 +49,5 @@ private:
     EstimationDimension exacte_;
     std::optional<ComptageBoites> boites_;
     bool boitesAFaire_ = false;  // box counting wanted, not started yet
+    void preparerBoites();
 };
