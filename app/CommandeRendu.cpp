@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include "exploration/Exploration.h"
 #include "fichiers/LecteurIFS.h"
 #include "model/FractalesCollection.h"
 #include "model/Texte.h"
@@ -123,6 +124,26 @@ struct Demande {
 };
 
 constexpr int THREADS_MAX = 256;
+// Address colouring's deepest K: its words are compositions of K maps.
+constexpr int ADRESSE_MAX = 12;
+
+// Why the fractal found cannot be coloured by address as asked, or empty.
+QString refusAdresse(const DemandeRendu& r) {
+    const int k = r.options.adresse;
+    if (k <= 0) return {};
+    if (!r.transfos3D.empty())
+        return QStringLiteral("--colour address:%1 : réservé aux fractales planes (« %2 » est en 3D)")
+            .arg(k)
+            .arg(QString::fromStdString(r.nom));
+    if (cartesDesMots(r.transfos, k).empty())
+        return QStringLiteral("--colour address:%1 : « %2 » a %3 transformations, %3^%1 mots dépassent les %4 "
+                              "permis ; prenez un K plus petit")
+            .arg(k)
+            .arg(QString::fromStdString(r.nom))
+            .arg(r.transfos.size())
+            .arg(MOTS_ADRESSE_MAX);
+    return {};
+}
 
 // What a value of --window looks like, finite or not ("-inf", "nan"): taken
 // as a value, so that the message names it instead of an unknown option.
@@ -210,8 +231,19 @@ QString lireArguments(const QStringList& arguments, Demande& d) {
     }
     if (p.isSet(couleur)) {
         const QString v = p.value(couleur);
-        if (v != QStringLiteral("maps") && v != QStringLiteral("none"))
-            return QStringLiteral("couleur inconnue « %1 » : maps ou none").arg(v);
+        static const QRegularExpression adresse(QStringLiteral("^address:(.*)$"));
+        const auto m = adresse.match(v);
+        if (m.hasMatch()) {
+            const auto k = entier(m.captured(1), 1, ADRESSE_MAX);
+            if (!k)
+                return QStringLiteral("couleur « %1 » : address:K, K un entier de 1 à %2 (les K dernières "
+                                      "transformations)")
+                    .arg(v)
+                    .arg(ADRESSE_MAX);
+            d.rendu.options.adresse = static_cast<int>(*k);
+        } else if (v != QStringLiteral("maps") && v != QStringLiteral("none")) {
+            return QStringLiteral("couleur inconnue « %1 » : maps, address:K ou none").arg(v);
+        }
         d.rendu.options.couleurParTransfo = v == QStringLiteral("maps");
     }
     if (p.isSet(surech)) {
@@ -328,11 +360,25 @@ bool trouverFractale(const QString& e, DemandeRendu& r, QString& chemin, QString
     if (!png && !m.hasMatch()) {
         const FractalesCollection bibliotheque;
         const int i = bibliotheque.chercher(e.toStdString());
+        // A seed's name draws its fractal: "hasard:48213" anywhere a name goes.
+        std::uint64_t graine = 0;
+        std::string raison;
+        if (i < 0) switch (lireNomHasard(e.toStdString(), graine, raison)) {
+                case LectureGraine::Lue: {
+                    const Tirage t = tirerAuHasard(graine);
+                    r.nom = t.nom;
+                    r.transfos = t.transfos;
+                    r.fenetreEntree = t.fenetre;
+                    return true;
+                }
+                case LectureGraine::Invalide: return erreur = QString::fromStdString(raison), false;
+                case LectureGraine::PasHasard: break;
+            }
         if (i < 0) {
             QStringList noms;
             for (const std::string& n : bibliotheque.noms) noms << QString::fromStdString(n);
             erreur = QStringLiteral("fractale inconnue « %1 » (intégrées : %2 ; ou FICHIER.ifs[:NOM], "
-                                    "ou une image PNG de Quilvane)")
+                                    "ou une image PNG de Quilvane, ou hasard:GRAINE)")
                          .arg(e, noms.join(QStringLiteral(", ")));
             return false;
         }
@@ -383,7 +429,8 @@ QString texteAide(const Demande& d) {
         "\n"
         "ENTRÉE : le nom d'une fractale intégrée (fern, dragon, crystal…, sans égard\n"
         "à la casse), FICHIER.ifs (sa première fractale), FICHIER.ifs:NOM, ou une\n"
-        "image PNG exportée par Quilvane.\n"
+        "image PNG exportée par Quilvane, ou hasard:GRAINE, la fractale tirée au\n"
+        "hasard de cette graine (0 à 18446744073709551615), la même partout.\n"
         "\n"
         "Options :\n"
         "  -o, --output FICHIER   l'image à écrire (remplacée d'un coup, jamais à moitié)\n"
@@ -394,6 +441,8 @@ QString texteAide(const Demande& d) {
         "                         niveaux de gris selon la densité (par défaut)\n"
         "  --colour maps          chaque point de la couleur de la transformation qui\n"
         "                         l'a produit, fondue selon la densité\n"
+        "  --colour address:K     chaque point de la couleur de son adresse : les K\n"
+        "                         dernières transformations qui l'ont produit\n"
         "  --supersample N        calcule N fois plus grand par axe, puis filtre (1 à %3)\n"
         "  --window XMIN XMAX YMIN YMAX\n"
         "                         la région du plan (sinon celle de la fractale, ou un\n"
@@ -417,7 +466,7 @@ QString texteAide(const Demande& d) {
         "Codes de sortie : 0 fait, 1 échec, 2 arguments invalides, 130 interrompu.\n"
         "\n"
         "Mémoire : une grille de comptes que les fils se partagent (1 octet par\n"
-        "cellule en flat, 4 en density, 16 avec --colour maps ; une cellule par\n"
+        "cellule en flat, 4 en density, 16 avec --colour maps ou address ; une cellule par\n"
         "pixel, N² avec --supersample N), et des tampons par fil (un seizième de\n"
         "la grille) ; l'image s'écrit ligne à ligne. Quand la grille dépasse\n"
         "--memory, l'image est calculée par bandes : chaque bande rejoue tous les\n"
@@ -491,6 +540,7 @@ bool lireLigneRendu(const QStringList& arguments, DemandeRendu& demande, QString
     if (!erreur.isEmpty()) return false;
     QString chemin;
     if (!trouverFractale(d.entree, d.rendu, chemin, erreur, true)) return false;
+    if (erreur = refusAdresse(d.rendu); !erreur.isEmpty()) return false;
     demande = d.rendu;
     sortie = d.sortie;
     return true;
@@ -515,6 +565,7 @@ int executerRendu(int argc, char** argv) {
     QString chemin;
     QString erreur;
     if (!trouverFractale(d.entree, d.rendu, chemin, erreur, d.silencieux)) return echouer(STATUT_ECHEC, erreur);
+    if (const QString refus = refusAdresse(d.rendu); !refus.isEmpty()) return echouer(STATUT_USAGE, refus);
 
     // The picture never replaces what it is drawn from.
     if (!chemin.isEmpty() && memeFichier(chemin, d.sortie))

@@ -50,7 +50,7 @@ bool operator==(const DemandeRendu& a, const DemandeRendu& b) {
            memeFenetre(a.fenetre, b.fenetre) && memeFenetre(a.fenetreEntree, b.fenetreEntree) &&
            a.angles == b.angles && o.largeur == p.largeur && o.hauteur == p.hauteur &&
            o.surechantillonnage == p.surechantillonnage && o.points == p.points && o.densite == p.densite &&
-           o.couleurParTransfo == p.couleurParTransfo && o.bits == p.bits && a.threads == b.threads &&
+           o.couleurParTransfo == p.couleurParTransfo && o.adresse == p.adresse && o.bits == p.bits && a.threads == b.threads &&
            a.memoire == b.memoire;
 }
 
@@ -127,7 +127,8 @@ std::string texteOptionsRendu(const PlanRendu& p) {
     t += std::to_string(o.points);
     t += " --shading ";
     t += o.densite ? "density" : "flat";
-    if (o.couleurParTransfo) t += " --colour maps";
+    if (o.adresse > 0) t += " --colour address:" + std::to_string(o.adresse);
+    else if (o.couleurParTransfo) t += " --colour maps";
     if (o.bits == 16) t += " --depth 16";
     t += " --supersample ";
     t += std::to_string(o.surechantillonnage);
@@ -149,7 +150,8 @@ std::vector<std::string> argumentsRendu(const DemandeRendu& d, const PlanRendu& 
     std::vector<std::string> a = {"render", entree, "-o", sortie, "--size", format(o),
                                   "--points", std::to_string(o.points),
                                   "--shading", o.densite ? "density" : "flat"};
-    if (o.couleurParTransfo) a.insert(a.end(), {"--colour", "maps"});
+    if (o.adresse > 0) a.insert(a.end(), {"--colour", "address:" + std::to_string(o.adresse)});
+    else if (o.couleurParTransfo) a.insert(a.end(), {"--colour", "maps"});
     if (o.bits == 16) a.insert(a.end(), {"--depth", "16"});
     a.insert(a.end(), {"--supersample", std::to_string(o.surechantillonnage)});
     if (d.fenetre) {

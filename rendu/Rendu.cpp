@@ -58,13 +58,29 @@ std::uint64_t pointsDuRendu(const OptionsRendu& options) {
     return options.points != 0 ? options.points : pointsParDefaut(options);
 }
 
+std::vector<Transfo> cartesDesMots(const std::vector<Transfo>& transfos, int k) {
+    std::vector<Transfo> mots{Transfo{1, 0, 0, 1, 0, 0, 1}};
+    for (int niveau = 0; niveau < k; ++niveau) {
+        if (mots.size() * transfos.size() > MOTS_ADRESSE_MAX) return {};
+        std::vector<Transfo> suivants;
+        suivants.reserve(mots.size() * transfos.size());
+        for (const Transfo& g : mots)
+            for (const Transfo& h : transfos)
+                suivants.push_back({g.a * h.a + g.b * h.c, g.a * h.b + g.b * h.d, g.c * h.a + g.d * h.c,
+                                    g.c * h.b + g.d * h.d, (g.a * h.e + g.b * h.f) + g.e,
+                                    (g.c * h.e + g.d * h.f) + g.f, g.p * h.p});
+        mots.swap(suivants);
+    }
+    return mots;
+}
+
 Accumulation accumulationDe(const OptionsRendu& options) {
-    if (options.couleurParTransfo) return Accumulation::Couleur;
+    if (options.couleurParTransfo || options.adresse > 0) return Accumulation::Couleur;
     return options.densite ? Accumulation::Nombre : Accumulation::Presence;
 }
 
 FormatPixels formatDe(const OptionsRendu& options) {
-    return FormatPixels{options.couleurParTransfo ? 3 : 1, options.bits == 16 ? 16 : 8};
+    return FormatPixels{options.couleurParTransfo || options.adresse > 0 ? 3 : 1, options.bits == 16 ? 16 : 8};
 }
 
 std::uint64_t memoireNecessaire(const OptionsRendu& options, int threads) {
@@ -260,6 +276,12 @@ bool rendreImage(const Cartes& transfos, const Fenetre& monde, const OptionsRend
 
 bool rendreEnBandes(const std::vector<Transfo>& transfos, const Fenetre& monde, const OptionsRendu& options,
                     int threads, const PlanBandes& plan, const EcrireLignes& ecrire, const SuiviComptage& suivi) {
+    // Coloured by address: the same game on the words, each its own colour.
+    if (options.adresse > 0) {
+        const std::vector<Transfo> mots = cartesDesMots(transfos, options.adresse);
+        if (mots.empty()) return false;
+        return rendreCartes(mots, monde, options, threads, plan, ecrire, suivi);
+    }
     return rendreCartes(transfos, monde, options, threads, plan, ecrire, suivi);
 }
 

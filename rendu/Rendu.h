@@ -23,6 +23,9 @@ struct OptionsRendu {
     std::uint64_t points = 0;    // 0: pointsParDefaut
     bool densite = true;         // false: flat, white where hit
     bool couleurParTransfo = false;
+    // > 0: coloured by the last adresse maps that made each point (its
+    // address's first maps), planar entries only; the palette as by map.
+    int adresse = 0;
     int bits = 8;  // per channel of the rows handed out: 8 or 16
 };
 
@@ -43,6 +46,16 @@ std::uint64_t pointsParDefaut(const OptionsRendu& options);
 
 // The points a render counts: those given, or the default.
 std::uint64_t pointsDuRendu(const OptionsRendu& options);
+
+// Words of an address colouring at most: its maps are the compositions of
+// adresse maps, one per word.
+inline constexpr std::size_t MOTS_ADRESSE_MAX = 4096;
+// The compositions f_i1 o ... o f_ik of k maps (i1 the last applied), with
+// the products of their weights, i1 varying slowest: the chaos game of
+// these has the same attractor and density, and the map it applies last
+// is the point's whole k-word. Empty when there would be more than
+// MOTS_ADRESSE_MAX.
+std::vector<Transfo> cartesDesMots(const std::vector<Transfo>& transfos, int k);
 
 // The accumulation the options need.
 Accumulation accumulationDe(const OptionsRendu& options);

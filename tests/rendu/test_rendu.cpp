@@ -355,3 +355,36 @@ TEST(Rendu, AnnulationEntreDeuxTroncons) {
 }
 
 }  // namespace
+
+TEST(Rendu, CouleurParAdresse) {
+    // One map back is the colour by map; two maps back, the Sierpinski
+    // triangle's top quarter is all the word "2 2" (lime), its other
+    // quarters other colours.
+    const std::vector<Transfo> tri = {{.5, 0, 0, .5, 0, 0, .33}, {.5, 0, 0, .5, .5, 0, .33}, {.5, 0, 0, .5, .25, .5, .34}};
+    const Fenetre f{-0.1, 1.1, -0.1, 1.1};
+    OptionsRendu o;
+    o.largeur = o.hauteur = 60;
+    o.points = 300000;
+    o.densite = false;
+    o.couleurParTransfo = true;
+    const Image parCarte = rendu(tri, o, 1, f);
+    o.couleurParTransfo = false;
+    o.adresse = 1;
+    EXPECT_EQ(rendu(tri, o, 1, f).pixels, parCarte.pixels);
+    o.adresse = 2;
+    const Image mots = rendu(tri, o, 1, f);
+    int lime = 0, autres = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 60; ++x) {
+            const std::uint32_t c = mots.pixels[static_cast<std::size_t>(y) * 60 + static_cast<std::size_t>(x)];
+            if (c == 0xFF000000u) continue;
+            const bool estLime = ((c >> 8) & 0xFF) > ((c >> 16) & 0xFF) && ((c >> 16) & 0xFF) > (c & 0xFF);
+            // World y above 0.8 (rows 6 to 14): the top quarter only.
+            if (y >= 6 && y <= 14) EXPECT_TRUE(estLime) << x << " " << y;
+            (estLime ? lime : autres) += 1;
+        }
+    EXPECT_GT(lime, 20);
+    EXPECT_GT(autres, 4 * lime);
+    EXPECT_EQ(cartesDesMots(tri, 2).size(), 9u);
+    EXPECT_TRUE(cartesDesMots(std::vector<Transfo>(10, tri[0]), 4).empty());  // 10^4 words
+}
