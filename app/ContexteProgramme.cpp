@@ -32,6 +32,10 @@ public:
     void basculerConception(bool actif) override {
         if (Form1 != nullptr) Form1->basculerConception(actif);
     }
+    void basculerAdresses(bool actif) override {
+        if (Form1 != nullptr) Form1->basculerAdresses(actif);
+    }
+    QString adresseSurvolee() const override { return Form1 != nullptr ? Form1->adresseSurvolee() : QString(); }
     void choisirTransfoConception(int i) override {
         if (Form1 != nullptr) Form1->choisirTransfoConception(i);
     }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QImage>
@@ -16,6 +17,7 @@
 #include "conception/Superposition.h"
 #include "engine/TraceurIFS.h"
 #include "engine/Vue.h"
+#include "exploration/Adresses.h"
 #include "platform/Bitmap.h"
 #include "platform/FenetreProgression.h"
 #include "platform/Forme.h"
@@ -131,7 +133,32 @@ public:
     // undo step; the release calls surFinSaisie as for a handle.
     std::function<void(const QString&)> surDebutGeste;
 
+    // --- addresses (TForm1Adresses.cpp) -----------------------------------------
+    // On: hovering the attractor shows the address of the piece under the
+    // pointer (a note at the bottom, a tooltip) and outlines the piece; a
+    // click zooms to it. Planar entries only.
+    void basculerAdresses(bool actif);
+    bool adressesActives() const { return adressesActives_; }
+    // The last address shown ("2 0 0 1 3…") for these maps, or empty.
+    QString adresseSurvolee() const { return adresseTexte_; }
+
 private:
+    bool adressesActives_ = false;
+    Adresses adresses_;
+    std::vector<Transfo> transfosAdresses_;  // the maps adresses_ was made for
+    bool adressesPreparees_ = false;
+    std::optional<Adresses::Adresse> adresse_;
+    std::vector<PointPlan> contourAdresse_;  // world points
+    QString adresseTexte_;
+    QLabel* etatAdresse_ = nullptr;
+    // The address under the screen point; false when the maps have none.
+    void survolerAdresse(int X, int Y);
+    void effacerAdresse();
+    // Zooms so that the piece under the pointer fills most of the view.
+    bool zoomerSurPiece();
+    void dessinerContourAdresse(std::uint32_t* pixels, std::ptrdiff_t pas, int largeur, int hauteur);
+    bool dessusConception();
+
     // The overlay, drawn over the surface on its way to the window, never
     // into it; drawn again only when it changed.
     bool FormDessus() override;

@@ -67,6 +67,14 @@ void TForm1::choisirTransfoConception(int i) {
 }
 
 bool TForm1::FormDessus() {
+    // The outline of a piece of maps that changed since is no longer theirs.
+    if (!contourAdresse_.empty() && (!traceur || !memesBits(traceur->ifsCourant().transfos, transfosAdresses_)))
+        contourAdresse_.clear();
+    const bool c = dessusConception();
+    return c || !contourAdresse_.empty();
+}
+
+bool TForm1::dessusConception() {
     if (!conception.actif || !traceur || ecran.largeur <= 0 || ecran.hauteur <= 0) return false;
     const TraceurIFS& t = *traceur;
     const FractalesCollection& f = t.fractales;
@@ -118,9 +126,12 @@ bool TForm1::FormDessus() {
 void TForm1::FormPaintDessus(std::uint32_t* pixels, std::ptrdiff_t pas, int largeur, int hauteur) {
     // The selected map last, on top of the others.
     const auto choisie = static_cast<std::size_t>(conception.choisie);
-    for (std::size_t i = 0; i < cartesDessus_.size(); ++i)
-        if (i != choisie) cartesDessus_[i].dessin.copier(pixels, pas, largeur, hauteur);
-    if (choisie < cartesDessus_.size()) cartesDessus_[choisie].dessin.copier(pixels, pas, largeur, hauteur);
+    if (conception.actif) {
+        for (std::size_t i = 0; i < cartesDessus_.size(); ++i)
+            if (i != choisie) cartesDessus_[i].dessin.copier(pixels, pas, largeur, hauteur);
+        if (choisie < cartesDessus_.size()) cartesDessus_[choisie].dessin.copier(pixels, pas, largeur, hauteur);
+    }
+    dessinerContourAdresse(pixels, pas, largeur, hauteur);
 }
 
 bool TForm1::presserConception(Qt::KeyboardModifiers etat, int X, int Y) {

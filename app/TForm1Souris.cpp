@@ -56,12 +56,16 @@ void TForm1::presser(Qt::KeyboardModifiers etat, int X, int Y) {
         }
     } else if (conception.actif && presserConception(etat, X, Y)) {
         return;
-    } else if (t.modeEdition) {
-        const int i = t.trouverSommet(X, Y, t.poignees.sommets.data(),
-                                      static_cast<int>(t.poignees.sommets.size()));
+    } else {
+        const int i = t.modeEdition ? t.trouverSommet(X, Y, t.poignees.sommets.data(),
+                                                      static_cast<int>(t.poignees.sommets.size()))
+                                    : -1;
         if (i >= 0) {
             t.sommetSaisi = i;
             if (surDebutSaisie) surDebutSaisie();
+        } else if (adressesActives_) {
+            survolerAdresse(X, Y);
+            zoomerSurPiece();
         }
     }
 }
@@ -99,7 +103,10 @@ void TForm1::FormMouseMove(Qt::KeyboardModifiers etat, int X, int Y) {
         return;
     }
     const int i = t.sommetSaisi;
-    if (i == -1) return;
+    if (i == -1) {
+        if (adressesActives_) survolerAdresse(X, Y);
+        return;
+    }
     // A message box shown during the move takes the button's release for
     // itself: the drag ends here, or every later move would show it again.
     const unsigned long messagesAvant = nombreSignalements();

@@ -17,6 +17,10 @@ void connecterCommandesEdition(TfrmQuilvane& panneau, MenuPrincipal& menu,
                                ContextePanneau& programme);
 void connecterCommandesAffichage(TfrmQuilvane& panneau, MenuPrincipal& menu,
                                  ContextePanneau& programme);
+// Exploring: a fractal drawn at random, the mutations window, the address
+// under the pointer.
+void connecterCommandesExploration(TfrmQuilvane& panneau, MenuPrincipal& menu,
+                                   ContextePanneau& programme);
 // Design mode: its check item, the selection shared by the drawing window,
 // the Transformations window and the panel's map number, and Suppr.
 void connecterCommandesConception(TfrmQuilvane& panneau, MenuPrincipal& menu,

@@ -50,4 +50,9 @@ public:
     virtual ModeConception* conception() const = 0;
     virtual void basculerConception(bool actif) = 0;
     virtual void choisirTransfoConception(int i) = 0;
+
+    // Addresses under the pointer: on or off, and the one shown (empty
+    // when none).
+    virtual void basculerAdresses(bool actif) = 0;
+    virtual QString adresseSurvolee() const = 0;
 };

@@ -24,6 +24,7 @@ MenuPrincipal::MenuPrincipal(QWidget* parent) : QMenuBar(parent) {
 
     menuFichier = addMenu(QStringLiteral("&Fichier"));
     nouvelleFractale = action(menuFichier, "&Nouvelle fractale", {QKeySequence(Qt::CTRL | Qt::Key_N)});
+    fractaleAuHasard = action(menuFichier, "Fractale au &hasard", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H)});
     ouvrir = action(menuFichier, "&Ouvrir…", {QKeySequence(Qt::CTRL | Qt::Key_O)});
     menuRecents = menuFichier->addMenu(QStringLiteral("Fichiers &récents"));
     menuFichier->addSeparator();
@@ -51,6 +52,7 @@ MenuPrincipal::MenuPrincipal(QWidget* parent) : QMenuBar(parent) {
     supprimerTransfo = action(menuEdition, "&Supprimer la transformation choisie\tSuppr");
     supprimerTransfo->setEnabled(false);
     renommer = action(menuEdition, "Reno&mmer la fractale…", {QKeySequence(Qt::Key_F2)});
+    mutations = action(menuEdition, "M&utations…", {QKeySequence(Qt::CTRL | Qt::Key_M)});
 
     menuAffichage = addMenu(QStringLiteral("&Affichage"));
     // Ctrl+= too: on many layouts "+" needs Shift.
@@ -60,6 +62,10 @@ MenuPrincipal::MenuPrincipal(QWidget* parent) : QMenuBar(parent) {
     vueOrigine = action(menuAffichage, "Vue d'&origine", {QKeySequence(Qt::Key_Home)});
     menuAffichage->addSeparator();
     bibliotheque = action(menuAffichage, "&Bibliothèque", {QKeySequence(Qt::CTRL | Qt::Key_B)});
+    adresses = action(menuAffichage, "&Adresses");
+    adresses->setCheckable(true);
+    copierAdresse = action(menuAffichage, "&Copier l'adresse");
+    copierAdresse->setEnabled(false);
 
     menuAide = addMenu(QStringLiteral("Ai&de"));
     raccourcis = action(menuAide, "&Raccourcis clavier");

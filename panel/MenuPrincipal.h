@@ -15,6 +15,7 @@ public:
 
     QMenu* menuFichier;
     QAction* nouvelleFractale;         // Ctrl+N
+    QAction* fractaleAuHasard;         // Ctrl+Shift+H
     QAction* ouvrir;                   // Ctrl+O
     QMenu* menuRecents;                // the last files opened or saved
     QAction* enregistrer;              // Ctrl+S
@@ -31,12 +32,15 @@ public:
     QAction* modeConception;   // Ctrl+D, checkable
     QAction* supprimerTransfo; // Suppr (by the key filter), in design mode
     QAction* renommer;         // F2
+    QAction* mutations;        // Ctrl+M
 
     QMenu* menuAffichage;
     QAction* zoomAvant;    // Ctrl++
     QAction* zoomArriere;  // Ctrl+-
     QAction* vueOrigine;   // Home
     QAction* bibliotheque; // Ctrl+B
+    QAction* adresses;     // checkable: the address under the pointer
+    QAction* copierAdresse;
 
     QMenu* menuAide;
     QAction* raccourcis;

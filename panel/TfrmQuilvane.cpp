@@ -129,6 +129,7 @@ TfrmQuilvane::TfrmQuilvane(ContextePanneau& programme, QWidget* parent)
     connecterCommandesImage(*this, *menu, programme_);
     connecterCommandesAffichage(*this, *menu, programme_);
     connecterCommandesConception(*this, *menu, programme_);
+    connecterCommandesExploration(*this, *menu, programme_);
 }
 
 TraceurIFS* TfrmQuilvane::traceur() const { return programme_.moteur(); }
