@@ -63,7 +63,8 @@ void AtelierMutations::travailler() {
             c.generation = d.generation;
             c.position = POSITIONS_VARIATIONS[k];
             const auto genre = static_cast<GenreMutation>(k % NB_GENRES_MUTATION);
-            c.variation = muter(d.base, genre, d.force, d.graine * 8 + static_cast<std::uint64_t>(k));
+            c.variation = muter(d.base, genre, d.force, d.graine * 8 + static_cast<std::uint64_t>(k),
+                                [this, &d] { return perimee(d.generation); });
             if (c.variation) {
                 // Each variation in its own frame: one that grew or moved
                 // is still seen whole.

@@ -138,13 +138,14 @@ std::string raisonSansMutation(const std::vector<Transfo>& transfos, bool espace
 }
 
 std::optional<Variation> muter(const std::vector<Transfo>& base, GenreMutation genre, double force,
-                               std::uint64_t graine) {
+                               std::uint64_t graine, const std::function<bool()>& abandon) {
     if (!raisonSansMutation(base, false, "").empty()) return std::nullopt;
     force = std::clamp(std::isfinite(force) ? force : 0.5, 0.02, 1.0);
     const Echelle echelle = echelleDe(cadrer(base));
     GenerateurGraine g(graine);
     const int n = static_cast<int>(base.size());
     for (int essai = 0; essai < ESSAIS; ++essai) {
+        if (abandon && abandon()) return std::nullopt;
         // A kind that cannot apply, or fails too often, gives way to the next.
         GenreMutation gi = static_cast<GenreMutation>((static_cast<int>(genre) + essai / 8) % NB_GENRES_MUTATION);
         if (n == 1 && gi != GenreMutation::Ajout) gi = GenreMutation::Ajout;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +40,7 @@ std::string raisonSansMutation(const std::vector<Transfo>& transfos, bool espace
 
 // One variation of base, of the given kind (or the next kinds, when this
 // one cannot apply), force in (0, 1]; the same graine gives the same
-// variation. Nothing when no candidate passes the measures.
+// variation. Nothing when no candidate passes the measures, or when
+// abandon (asked between candidates) says the caller no longer wants it.
 std::optional<Variation> muter(const std::vector<Transfo>& base, GenreMutation genre, double force,
-                               std::uint64_t graine);
+                               std::uint64_t graine, const std::function<bool()>& abandon = {});

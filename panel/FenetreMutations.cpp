@@ -29,12 +29,19 @@ CaseGrille::CaseGrille(int p, QWidget* parent) : QLabel(parent), position(p) {
 }
 
 void CaseGrille::mouseReleaseEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) attente_.start();
+    if (e->button() != Qt::LeftButton) return;
+    // The release that ends a double-click is no click of its own.
+    if (double_) {
+        double_ = false;
+        return;
+    }
+    if (rect().contains(e->position().toPoint())) attente_.start();
 }
 
 void CaseGrille::mouseDoubleClickEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton) return;
     attente_.stop();
+    double_ = true;
     emit doubleClic(position);
 }
 

@@ -40,6 +40,7 @@ protected:
 
 private:
     QTimer attente_;  // a click waits for the double-click that would cancel it
+    bool double_ = false;
 };
 
 // "Mutations": the current entry in the middle of a 3 x 3 grid, eight

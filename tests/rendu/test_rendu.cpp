@@ -14,6 +14,7 @@
 #include "rendu/Comptage.h"
 #include "rendu/FluxAleatoire.h"
 #include "rendu/FluxPieces.h"
+#include "rendu/Palette.h"
 #include "rendu/Rendu.h"
 #include "rendu/TableAlias.h"
 
@@ -378,7 +379,8 @@ TEST(Rendu, CouleurParAdresse) {
         for (int x = 0; x < 60; ++x) {
             const std::uint32_t c = mots.pixels[static_cast<std::size_t>(y) * 60 + static_cast<std::size_t>(x)];
             if (c == 0xFF000000u) continue;
-            const bool estLime = ((c >> 8) & 0xFF) > ((c >> 16) & 0xFF) && ((c >> 16) & 0xFF) > (c & 0xFF);
+            const CouleurRVB k = couleurDeTransfo(8);  // the ninth word, "2 2"
+            const bool estLime = c == (0xFF000000u | std::uint32_t{k.r} << 16 | std::uint32_t{k.v} << 8 | k.b);
             // World y above 0.8 (rows 6 to 14): the top quarter only.
             if (y >= 6 && y <= 14) EXPECT_TRUE(estLime) << x << " " << y;
             (estLime ? lime : autres) += 1;
