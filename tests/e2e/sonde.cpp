@@ -16,6 +16,8 @@
 //                                             the blocks all lit and the others
 
 #include <QColor>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QImage>
 #include <QRect>
 
@@ -117,6 +119,12 @@ Zone zone(int argc, char** argv, int i)
 
 int main(int argc, char** argv)
 {
+    // The text on the X clipboard (what the program's "Copier" put there).
+    if (argc == 2 && std::string(argv[1]) == "pressepapiers") {
+        QGuiApplication application(argc, argv);
+        std::printf("%s\n", QGuiApplication::clipboard()->text().toUtf8().constData());
+        return 0;
+    }
     if (argc < 3)
         echouer("usage: sonde IMAGE compter|boite|autres|couleurs|diff|pixel ...");
     const QImage image = charger(argv[1]);
