@@ -18,6 +18,7 @@
 
 #include "document/NomsFractales.h"
 #include "engine/TraceurIFS.h"
+#include "exploration/Exploration.h"
 #include "panel/CommandesFichier.h"
 #include "panel/DocumentCourant.h"
 #include "panel/EtapesEdition.h"
@@ -37,6 +38,8 @@ FenetreBibliotheque::FenetreBibliotheque(HistoriqueEdition& historique, TfrmQuil
     recherche = new QLineEdit(this);
     recherche->setObjectName(QStringLiteral("recherche"));
     recherche->setPlaceholderText(QStringLiteral("Rechercher un nom (majuscules et accents ignorés)"));
+    recherche->setToolTip(QStringLiteral("Entrée affiche la fractale trouvée ; « hasard N », que nulle fractale "
+                                         "ne porte, tire celle de la graine N"));
     recherche->setClearButtonEnabled(true);
     compte = new QLabel(this);
 
@@ -241,7 +244,24 @@ void FenetreBibliotheque::livrer(Vignette v) {
 
 void FenetreBibliotheque::afficherEntree() {
     TraceurIFS* t = traceurEdition();
-    if (t == nullptr || modele->rowCount() == 0) return;
+    if (t == nullptr) return;
+    // A seed's name that no entry has yet ("hasard 48213") draws its fractal
+    // as a new entry.
+    std::uint64_t graine = 0;
+    std::string raison;
+    if (modele->rowCount() == 0) {
+        switch (lireNomHasard(recherche->text().toStdString(), graine, raison)) {
+        case LectureGraine::Lue: {
+            const Tirage tirage = tirerAuHasard(graine);
+            historique_.creer(new EtapeCreation(tirage.transfos, tirage.nom, tirage.fenetre,
+                                                t->fractales.identifiantCourant()));
+            return;
+        }
+        case LectureGraine::Invalide: compte->setText(QString::fromStdString(raison)); return;
+        case LectureGraine::PasHasard: return;
+        }
+    }
+    if (modele->rowCount() == 0) return;
     const QModelIndex courant = liste->selectionModel()->currentIndex();
     const std::vector<int> s = selection();
     int i = s.size() == 1 ? s.front() : courant.isValid() ? modele->indice(courant.row()) : -1;
