@@ -382,7 +382,9 @@ TEST(Rendu, CouleurParAdresse) {
             const CouleurRVB k = couleurDeTransfo(8);  // the ninth word, "2 2"
             const bool estLime = c == (0xFF000000u | std::uint32_t{k.r} << 16 | std::uint32_t{k.v} << 8 | k.b);
             // World y above 0.8 (rows 6 to 14): the top quarter only.
-            if (y >= 6 && y <= 14) EXPECT_TRUE(estLime) << x << " " << y;
+            if (y >= 6 && y <= 14) {
+                EXPECT_TRUE(estLime) << x << " " << y;
+            }
             (estLime ? lime : autres) += 1;
         }
     EXPECT_GT(lime, 20);
