@@ -16,6 +16,19 @@ touche() {
   cliquer_panneau vide  # an empty place of the panel: the program has the keyboard
   xdotool key --clearmodifiers "$@"
 }
+# menu_affichage LETTER: "Affichage" opened from the keyboard in the panel,
+# and its item LETTER once the menu is shown (no other popup, such as a
+# tooltip, left over).
+sans_popup() {
+  ! menu_ouvert
+}
+menu_affichage() {
+  cliquer_panneau vide
+  attendre 20 sans_popup || echec "a popup stays open"
+  xdotool key --clearmodifiers alt+a
+  attendre 20 menu_ouvert || echec "the Affichage menu did not open"
+  xdotool key "$1"
+}
 
 attendre_blancs debut 5000 60
 DEBUT=$IMG
@@ -66,7 +79,8 @@ GRILLE=$IMG
 # click and after Ctrl+Z must be the same pixels, whatever the chaos game.
 annoncer "click on the top-left variation"
 set -- $(case_rect 0)
-xdotool mousemove $(($1 + 70)) $(($2 + 50)) click 1 sleep 1 mousemove $((DX + DW - 20)) $((DY + DH - 20))
+xdotool mousemove $(($1 + 70)) $(($2 + 50)) click 1
+xdotool mousemove $((DX + DW - 20)) $((DY + DH - 20))
 mutee() {
   capture mutee
   change=$(sonde "$IMG" diff "$HASARD" $(zone_dessin) $(sauf_panneau) sauf $MX $MY $MW $MH)
@@ -88,25 +102,33 @@ xdotool windowclose "$MUT" 2>/dev/null || xdotool key --window "$MUT" Escape
 
 annoncer "Ctrl+N, Affichage > Adresses, the pointer on the top corner"
 touche ctrl+n
-sleep 1
-touche alt+a a
-# The new fractal's window is -0.1 .. 1.1 both ways; its top corner (0.5, 1).
+# The new fractal's window is -0.1 .. 1.1 both ways: the triangle alone.
+triangle() {
+  capture nouvelle
+  n=$(sonde "$IMG" compter FFFFFF $(zone_dessin) $(sauf_panneau))
+  [ "$n" -ge 20000 ]
+}
+attendre 60 triangle || echec "no Sierpinski triangle after Ctrl+N: $n white points"
+menu_affichage a
+# Its top corner (0.5, 1).
 SX=$((DX + DW / 2))
 SY=$((DY + DH - (11 * DH) / 12))
-xdotool mousemove $((SX + 1)) $((SY + 2)) sleep 0.3 mousemove "$SX" "$((SY + 1))"
-attendre 10 bash -c "xdotool getmouselocation | grep -q 'x:$SX '" || echec "the pointer did not move"
-sleep 1
-capture adresse
-contour=$(sonde "$IMG" compter FFD700 $((SX - 40)) $((SY - 10)) 80 60)
+xdotool mousemove $((SX + 1)) $((SY + 2))
+xdotool mousemove "$SX" "$((SY + 1))"
+contour_visible() {
+  capture adresse
+  contour=$(sonde "$IMG" compter FFD700 $((SX - 40)) $((SY - 10)) 80 60)
+  [ "$contour" -ge 3 ]
+}
+attendre 20 contour_visible || echec "no outline of the piece ($contour pixels)"
 annoncer "$contour outline pixels near the corner"
-touche alt+a c
+menu_affichage c
 adresse() {
   ADRESSE=$(sonde pressepapiers)
   echo "$ADRESSE" | grep -Eq '^2( 2)*…$'
 }
 attendre 10 adresse || echec "the address of the top corner is '$ADRESSE'"
 annoncer "address $ADRESSE"
-[ "$contour" -ge 3 ] || echec "no outline of the piece ($contour pixels)"
 
 quilvane_vivant || echec "the program ended"
 verifier_journal
