@@ -2,6 +2,10 @@
 
 #include <unordered_map>
 
+#include "fichiers/ChargementIFS.h"
+#include "fichiers/EcrivainIFS.h"
+#include "fichiers/FormatIFS.h"
+
 namespace {
 
 // The built-in library as the program makes it, built once.
@@ -26,11 +30,6 @@ bool Document::integreeIntacte(const FractalesCollection& c, int i) {
            memesBits(r.ifs[static_cast<std::size_t>(j)]->transfos, c.ifs[k]->transfos);
 }
 
-Document::Copie Document::copie(const FractalesCollection& c, int i) {
-    const auto k = static_cast<std::size_t>(i);
-    return {c.noms[k], c.ifs[k]->transfos, c.commentaires[k]};
-}
-
 std::uint64_t Document::empreinte(std::string_view texte) {
     // FNV-1a: the same on every run, unlike std::hash.
     std::uint64_t h = 14695981039346656037ull;
@@ -41,15 +40,28 @@ std::uint64_t Document::empreinte(std::string_view texte) {
     return h;
 }
 
-void Document::ouvert(const FractalesCollection& c, const std::string& chemin,
+void Document::ouvert(const FractalesCollection& c, const std::string& chemin, const LectureIFS& lecture,
                       const std::vector<int>& indices, std::string_view texte) {
     existe_ = true;
     chemin_ = chemin;
     ordre_.clear();
     surDisque_.clear();
-    for (int i : indices) {
-        ordre_.push_back(c.identifiants[static_cast<std::size_t>(i)]);
-        surDisque_.push_back(copie(c, i));
+    morceaux_ = lecture.morceaux;
+    for (MorceauIFS& m : morceaux_) {
+        if (m.entree < 0) continue;
+        const auto k = static_cast<std::size_t>(m.entree);
+        const int i = k < indices.size() ? indices[k] : -1;
+        if (i < 0) {
+            m.entree = -1;  // not loaded: its text stays as it is
+            continue;
+        }
+        const auto j = static_cast<std::size_t>(i);
+        m.entree = static_cast<int>(surDisque_.size());
+        surDisque_.push_back(lecture.entrees[k]);
+        // A file entry that met one of the library's under another letter
+        // case keeps the library's name: no change.
+        surDisque_.back().nom = c.noms[j];
+        ordre_.push_back(c.identifiants[j]);
     }
     empreinte_ = empreinte(texte);
     taille_ = texte.size();
@@ -81,10 +93,84 @@ std::vector<int> Document::aEcrire(const FractalesCollection& c) const {
     return r;
 }
 
-void Document::enregistre(FractalesCollection& c, const std::string& chemin,
-                          const std::vector<int>& indices, std::string_view texte) {
-    for (int i : indices) c.fichiers[static_cast<std::size_t>(i)] = chemin;
-    ouvert(c, chemin, indices, texte);
+EcritureIFS Document::ecrire(const FractalesCollection& c) const {
+    EcritureIFS w;
+    const std::vector<int> a = aEcrire(c);
+    std::unordered_map<std::uint64_t, int> indice;  // of the entries to write
+    for (int i : a) indice.emplace(c.identifiants[static_cast<std::size_t>(i)], i);
+    auto ajouter = [&](int i, const EntreeIFS& e, const EntreeIFS* avant) {
+        std::size_t enTete = 0;
+        std::string texte = texteEntree(e, avant, &enTete);
+        w.texte += texte;
+        w.morceaux.push_back({std::move(texte), static_cast<int>(w.entrees.size())});
+        w.entrees.push_back(avant != nullptr && inchangee(e, *avant) ? *avant : e);
+        w.entrees.back().source = w.morceaux.back().texte;
+        w.entrees.back().enTete = enTete;
+        w.indices.push_back(i);
+    };
+    auto recopier = [&](const std::string& texte) {
+        w.texte += texte;
+        w.morceaux.push_back({texte, -1});
+    };
+    auto refuser = [&](const EntreeIFS& e) {
+        const std::string r = entreeNonRelisible(e);
+        if (!r.empty()) w.refus.push_back(r);
+    };
+    if (morceaux_.empty()) {
+        std::string tete;
+        for (std::string_view ligne : ENTETE_IFS) (tete += ligne) += '\n';
+        recopier(tete);
+    }
+    for (const MorceauIFS& m : morceaux_) {
+        if (m.entree < 0) {
+            recopier(m.texte);
+            continue;
+        }
+        const EntreeIFS& avant = surDisque_[static_cast<std::size_t>(m.entree)];
+        const auto trouvee = indice.find(ordre_[static_cast<std::size_t>(m.entree)]);
+        if (trouvee == indice.end()) continue;  // deleted, or another file's now
+        const int i = trouvee->second;
+        indice.erase(trouvee);
+        const EntreeIFS e = entreeDe(c, i);
+        if (!inchangee(e, avant)) refuser(e);
+        ajouter(i, e, &avant);
+    }
+    for (int i : a) {
+        if (!indice.count(c.identifiants[static_cast<std::size_t>(i)])) continue;
+        if (!w.texte.empty() && w.texte.back() != '\n') recopier("\n");
+        recopier("\n");
+        const EntreeIFS e = entreeDe(c, i);
+        refuser(e);
+        ajouter(i, e, nullptr);
+    }
+    return w;
+}
+
+std::string Document::texteDe(const FractalesCollection& c, const std::vector<int>& indices) const {
+    std::unordered_map<std::uint64_t, std::size_t> rang;
+    for (std::size_t k = 0; k < ordre_.size(); ++k) rang.emplace(ordre_[k], k);
+    std::string s = ecrireIFS({});
+    for (int i : indices) {
+        const EntreeIFS e = entreeDe(c, i);
+        const auto r = rang.find(c.identifiants[static_cast<std::size_t>(i)]);
+        s += '\n';
+        s += texteEntree(e, r == rang.end() ? nullptr : &surDisque_[r->second]);
+    }
+    return s;
+}
+
+void Document::enregistre(FractalesCollection& c, const std::string& chemin, const EcritureIFS& e) {
+    existe_ = true;
+    chemin_ = chemin;
+    morceaux_ = e.morceaux;
+    surDisque_ = e.entrees;
+    ordre_.clear();
+    for (int i : e.indices) {
+        c.fichiers[static_cast<std::size_t>(i)] = chemin;
+        ordre_.push_back(c.identifiants[static_cast<std::size_t>(i)]);
+    }
+    empreinte_ = empreinte(e.texte);
+    taille_ = e.texte.size();
 }
 
 bool Document::modifie(const FractalesCollection& c) const {
@@ -93,7 +179,7 @@ bool Document::modifie(const FractalesCollection& c) const {
     if (a.size() != surDisque_.size()) return true;
     for (std::size_t n = 0; n < a.size(); ++n) {
         const auto k = static_cast<std::size_t>(a[n]);
-        const Copie& s = surDisque_[n];
+        const EntreeIFS& s = surDisque_[n];
         if (c.noms[k] != s.nom || !memesBits(c.ifs[k]->transfos, s.transfos) ||
             c.commentaires[k] != s.commentaire)
             return true;

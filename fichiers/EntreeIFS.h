@@ -19,7 +19,14 @@ struct EntreeIFS {
     bool fenetreConnue = false;  // fenetre holds the saved window
     Fenetre fenetre;
     int ligne = 0;  // line of the header, from 1
-    // The comment lines that stand before the header (each from its ';'),
-    // joined by '\n'; an empty line stands for a blank one between them.
+    // The entry's comments, each from its ';', joined by '\n': the lines
+    // before the header (an empty line for a blank one between them), then
+    // those of the header line and of the body, Quilvane's own window
+    // comment aside. A writer with no source puts them all before the header.
     std::string commentaire;
+    // The entry's text as read, from its comment block to the line of its
+    // '}'; empty for an entry made here. A save writes an unchanged entry as
+    // this, and a changed one with these comments in their places.
+    std::string source;
+    std::size_t enTete = 0;  // where the header starts in source
 };

@@ -48,13 +48,21 @@ bool lireFenetre(std::string_view commentaire, Fenetre& f, bool& illisible) {
 
 // --- the state of one entry ------------------------------------------------------------
 
+// A correction made to a loaded entry: what the message says, and its kind
+// without the entry's own figures, which a report counts.
+struct Changement {
+    std::string genre, texte;
+};
+
 struct EntreeEnCours {
     EntreeIFS entree;
     bool en3D = false;
     std::vector<double> nombres;
     std::vector<int> lignesNombres;  // line of each number
     std::string erreur;              // first fault: the entry is skipped
-    std::vector<std::string> changements;
+    std::vector<Changement> changements;
+    std::size_t debut = 0;        // offset of its text: its comment block, or its header
+    std::size_t debutEnTete = 0;  // offset of its header
     bool fenetreIllisible = false;
     std::string nomLu;  // as the file writes it, before any change
 };
@@ -103,7 +111,7 @@ void ramenerA1(const std::vector<double*>& poids, const Somme& s) {
 // that write rows with no weight do; a sum away from 1 is scaled to 1. Says
 // what it changed, except for weights the file does not have.
 void normaliserPoids(std::vector<double*> poids, const std::vector<double>& dets, bool absents,
-                     std::vector<std::string>& changements) {
+                     std::vector<Changement>& changements) {
     int negatifs = 0;
     for (double* p : poids)
         if (*p < 0) {
@@ -111,9 +119,9 @@ void normaliserPoids(std::vector<double*> poids, const std::vector<double>& dets
             ++negatifs;
         }
     if (negatifs > 0)
-        changements.push_back(std::to_string(negatifs) +
-                              (negatifs == 1 ? " poids négatif compté nul"
-                                             : " poids négatifs comptés nuls"));
+        changements.push_back({"poids négatifs comptés nuls",
+                               std::to_string(negatifs) + (negatifs == 1 ? " poids négatif compté nul"
+                                                                         : " poids négatifs comptés nuls")});
     const Somme somme = sommer(poids);
     if (absents || !(somme.plusGrand > 0)) {
         for (std::size_t i = 0; i < poids.size(); ++i) {
@@ -123,18 +131,20 @@ void normaliserPoids(std::vector<double*> poids, const std::vector<double>& dets
         }
         ramenerA1(poids, sommer(poids));
         if (!absents)
-            changements.push_back("aucun poids positif : poids calculés selon l'aire de chaque "
-                                  "transformation");
+            changements.push_back({"aucun poids positif : poids calculés selon l'aire de chaque transformation",
+                                   "aucun poids positif : poids calculés selon l'aire de chaque "
+                                   "transformation"});
         return;
     }
     const double lue = somme.valeur();
     if (!(std::abs(lue - 1) <= TOLERANCE_SOMME)) {
         ramenerA1(poids, somme);
-        changements.push_back("poids ramenés à une somme de 1 (somme lue : " +
-                              (std::isfinite(lue) ? texteArrondi(lue)
-                                                  : texteArrondi(somme.fractions) + " × " +
-                                                        texteArrondi(somme.plusGrand)) +
-                              ")");
+        changements.push_back({"poids ramenés à une somme de 1",
+                               "poids ramenés à une somme de 1 (somme lue : " +
+                                   (std::isfinite(lue) ? texteArrondi(lue)
+                                                       : texteArrondi(somme.fractions) + " × " +
+                                                             texteArrondi(somme.plusGrand)) +
+                                   ")"});
     }
 }
 
@@ -143,7 +153,7 @@ void normaliserPoids(std::vector<double*> poids, const std::vector<double>& dets
 class Lecteur {
 public:
     Lecteur(std::string_view texte, std::string_view nomFichier)
-        : texte_(texte), fichier_(nomFichier) {}
+        : texte_(texte), origine_(texte), fichier_(nomFichier) {}
 
     LectureIFS lire() {
         // A UTF-8 byte-order mark is no part of the first name.
@@ -153,13 +163,16 @@ public:
         while (debut <= texte_.size()) {
             const std::size_t fin = std::min(texte_.find('\n', debut), texte_.size());
             ++ligne_;
+            debutLigne_ = position(texte_.substr(debut));
+            finLigne_ = position(texte_.substr(fin)) + (fin < texte_.size() ? 1 : 0);
             traiterLigne(texte_.substr(debut, fin - debut));
             debut = fin + 1;
         }
         if (enCours_) {
-            enCours_->changements.push_back("« } » manquant à la fin du fichier");
-            terminer();
+            enCours_->changements.push_back({"« } » manquant", "« } » manquant à la fin du fichier"});
+            terminer(position(texte_.substr(texte_.size())));
         }
+        if (emis_ < origine_.size()) resultat_.morceaux.push_back({std::string(origine_.substr(emis_)), -1});
         if (!apresFin_.empty()) dire(apresFin_, "");
         if (resultat_.entrees.empty())
             dire(std::string(fichier_) + " : aucune entrée lisible, rien n'est chargé", "");
@@ -168,7 +181,11 @@ public:
 
 private:
     std::string_view texte_;
+    std::string_view origine_;  // the whole text, as given
     std::string_view fichier_;
+    // Offsets in origine_: the end of the last piece given, the current
+    // line's start and end (after its '\n'), the pending comment block's start.
+    std::size_t emis_ = 0, debutLigne_ = 0, finLigne_ = 0, debutBloc_ = 0;
     int ligne_ = 0;
     LectureIFS resultat_;
     std::optional<EntreeEnCours> enCours_;
@@ -188,6 +205,7 @@ private:
             if (commentaire == l) return;
         for (std::string_view l : ENTETE_IFS_ANCIENNE)
             if (commentaire == l) return;
+        if (commentaireEnAttente_.empty()) debutBloc_ = debutLigne_;
         commentaireEnAttente_ += commentaire;
         commentaireEnAttente_ += '\n';
     }
@@ -201,9 +219,22 @@ private:
 
     std::string apresFin_;  // what follows a DOS end-of-file mark
 
-    void dire(std::string message, std::string sujet) {
+    void dire(std::string message, std::string sujet, std::vector<std::string> corrections = {}) {
         resultat_.messages.push_back(std::move(message));
         resultat_.sujets.push_back(std::move(sujet));
+        resultat_.corrections.push_back(std::move(corrections));
+    }
+
+    std::size_t position(std::string_view v) const {
+        return static_cast<std::size_t>(v.data() - origine_.data());
+    }
+
+    // Where a piece that begins or ends at v's start does: the line's start
+    // when only blanks and commas stand before it there.
+    std::size_t bord(std::string_view v) const {
+        const std::string_view avant = origine_.substr(debutLigne_, position(v) - debutLigne_);
+        const bool seul = std::all_of(avant.begin(), avant.end(), [](char c) { return estBlanc(c) || c == ','; });
+        return seul ? debutLigne_ : position(v);
     }
 
     // Early DOS programs end a file with Ctrl+Z (0x1A), often padded with
@@ -258,8 +289,11 @@ private:
                 continue;
             }
             if (l.front() == '}') {
-                terminer();
                 l.remove_prefix(1);
+                // The entry's text runs to the end of the line (its comment
+                // with it), unless another entry starts on that line.
+                const bool reste = std::any_of(l.begin(), l.end(), [](char c) { return !estBlanc(c) && c != ','; });
+                terminer(reste ? position(l) : finLigne_);
                 continue;
             }
             std::size_t k = 0;
@@ -271,9 +305,9 @@ private:
                                  lireReel(l.substr(0, std::max<std::size_t>(k, 1)), v) != LectureNombre::Lu);
             if (enTete) {
                 // The next entry's header: this one lost its closing brace.
-                enCours_->changements.push_back("« } » manquant avant la ligne " +
-                                                std::to_string(ligne_));
-                terminer();
+                enCours_->changements.push_back(
+                    {"« } » manquant", "« } » manquant avant la ligne " + std::to_string(ligne_)});
+                terminer(bord(l));
                 continue;
             }
             if (k == 0) k = 1;  // a lone '{'
@@ -321,10 +355,11 @@ private:
                 nom = sansBlancs(nom.substr(0, o));
             }
         }
-        l.remove_prefix(accolade + 1);
-
         enCours_.emplace();
         EntreeEnCours& e = *enCours_;
+        e.debutEnTete = bord(l);
+        e.debut = commentaireEnAttente_.empty() ? e.debutEnTete : std::min(debutBloc_, e.debutEnTete);
+        l.remove_prefix(accolade + 1);
         e.en3D = en3D;
         e.entree.ligne = ligne_;
         e.entree.commentaire = prendreCommentaire();
@@ -336,11 +371,12 @@ private:
             if (static_cast<unsigned char>(c) < 0x20 && c != '\t') c = '_';
         if (n.empty()) {
             n = "sans-nom-" + std::to_string(ligne_);
-            e.changements.push_back("entrée sans nom, appelée « " + n + " »");
+            e.changements.push_back({"entrée sans nom, nommée d'après sa ligne", "entrée sans nom, appelée « " + n + " »"});
         } else if (lettresUtf8(n) > LETTRES_NOM_MAX) {
             n = std::string(sansBlancs(premieresLettresUtf8(n, LETTRES_NOM_MAX)));
-            e.changements.push_back("nom de plus de " + std::to_string(LETTRES_NOM_MAX) +
-                                    " lettres, raccourci en « " + n + " »");
+            e.changements.push_back({"nom de plus de " + std::to_string(LETTRES_NOM_MAX) + " lettres, raccourci",
+                                     "nom de plus de " + std::to_string(LETTRES_NOM_MAX) +
+                                         " lettres, raccourci en « " + n + " »"});
         }
         e.entree.nom = n;
         return true;
@@ -386,19 +422,62 @@ private:
                      std::to_string(plein) + ")";
             return 0;
         }
-        const std::size_t reste = n % plein;
-        raison = ou(e.lignesNombres[n - reste]) + qui + std::to_string(reste) +
-                 (reste == 1 ? " nombre" : " nombres") + " pour la transformation " +
-                 std::to_string(n / plein + 1) + ", " + std::to_string(plein) + " attendus";
+        // Said in what the file shows: the numbers of a line, of the entry.
+        auto rangee = std::find_if(rangees.begin(), rangees.end(), [&](const auto& r) {
+            return r.second % plein != 0 && r.second % sansPoids != 0;
+        });
+        if (rangee == rangees.end()) --rangee;
+        const std::size_t k = rangee->second;
+        raison = ou(rangee->first) + qui + std::to_string(k) + (k == 1 ? " nombre" : " nombres") +
+                 " sur cette ligne";
+        if (rangees.size() > 1) raison += " (" + std::to_string(n) + " dans l'entrée)";
+        raison += " ; une transformation" + std::string(e.en3D ? " (3D)" : "") + " en compte " +
+                  std::to_string(plein) + ", ou " + std::to_string(sansPoids) + " sans poids";
+        if (e.en3D && (k == static_cast<std::size_t>(NB_COEFFICIENTS) ||
+                       k == static_cast<std::size_t>(NB_COEFFICIENTS) - 1))
+            raison += " (" + std::to_string(k) + " : une transformation plane)";
         return 0;
     }
 
-    // Closes the entry in progress: loads it, or says why it is skipped.
-    void terminer() {
+    // The comments of the entry's text from its header on, Quilvane's
+    // window aside, each from its ';' without the blanks after it.
+    static std::string commentairesDuCorps(std::string_view texte) {
+        std::string r;
+        while (!texte.empty()) {
+            const std::size_t fin = std::min(texte.find('\n'), texte.size());
+            const std::size_t pv = texte.substr(0, fin).find(';');
+            if (pv != std::string_view::npos) {
+                std::string_view c = texte.substr(pv, fin - pv);
+                while (!c.empty() && estBlanc(c.back())) c.remove_suffix(1);
+                Fenetre f;
+                bool illisible = false;
+                if (!lireFenetre(c, f, illisible)) {
+                    if (!r.empty()) r += '\n';
+                    r += c;
+                }
+            }
+            texte.remove_prefix(std::min(fin + 1, texte.size()));
+        }
+        return r;
+    }
+
+    // Gives the file's text up to fin: what stands before the entry, then
+    // the entry's own (entree: its index in the result, or -1).
+    void emettre(const EntreeEnCours& e, std::size_t fin, int entree) {
+        const std::size_t debut = std::max(e.debut, emis_);
+        if (debut > emis_) resultat_.morceaux.push_back({std::string(origine_.substr(emis_, debut - emis_)), -1});
+        resultat_.morceaux.push_back({std::string(origine_.substr(debut, fin - debut)), entree});
+        emis_ = fin;
+    }
+
+    // Closes the entry in progress, its text ending at offset fin: loads it,
+    // or says why it is skipped (its text is kept all the same).
+    void terminer(std::size_t fin) {
         EntreeEnCours e = std::move(*enCours_);
         enCours_.reset();
         const std::string qui = ", entrée « " + e.entree.nom + " » : ";
         auto ignorer = [&](const std::string& raison) {
+            emettre(e, fin, -1);
             dire(raison + " ; entrée ignorée", e.nomLu);
         };
         if (!e.erreur.empty()) return ignorer(e.erreur);
@@ -439,7 +518,8 @@ private:
         normaliserPoids(poids, dets, sansPoids, e.changements);
         if (e.en3D) e.entree.transfos = partiesPlanes(e.entree.transfos3D);
         if (e.fenetreIllisible)
-            e.changements.push_back("fenêtre enregistrée illisible, cadrage automatique");
+            e.changements.push_back({"fenêtre enregistrée illisible, cadrage automatique",
+                                     "fenêtre enregistrée illisible, cadrage automatique"});
 
         // Two entries of one file never share a name: the later one gets a
         // numbered name, so that neither replaces the other. The next number
@@ -459,8 +539,8 @@ private:
                 if (!nomsVus_.count(cleDeNom(nouveau))) break;
             }
             ++k;
-            e.changements.push_back("nom déjà pris plus haut dans le fichier, appelée « " +
-                                    nouveau + " »");
+            e.changements.push_back({"nom déjà pris plus haut dans le fichier, renommée",
+                                     "nom déjà pris plus haut dans le fichier, appelée « " + nouveau + " »"});
             e.entree.nom = nouveau;
             cle = cleDeNom(nouveau);
         }
@@ -468,10 +548,19 @@ private:
 
         if (!e.changements.empty()) {
             std::string m = ou(e.entree.ligne) + qui;
-            for (std::size_t i = 0; i < e.changements.size(); ++i)
-                m += (i ? " ; " : "") + e.changements[i];
-            dire(m + " ; entrée chargée", e.nomLu);
+            std::vector<std::string> genres;
+            for (std::size_t i = 0; i < e.changements.size(); ++i) {
+                m += (i ? " ; " : "") + e.changements[i].texte;
+                genres.push_back(e.changements[i].genre);
+            }
+            dire(m + " ; entrée chargée", e.nomLu, std::move(genres));
         }
+        const std::size_t emisAvant = emis_;
+        emettre(e, fin, static_cast<int>(resultat_.entrees.size()));
+        const std::string corps = commentairesDuCorps(origine_.substr(e.debutEnTete, fin - e.debutEnTete));
+        if (!corps.empty()) e.entree.commentaire += (e.entree.commentaire.empty() ? "" : "\n") + corps;
+        e.entree.source = resultat_.morceaux.back().texte;
+        e.entree.enTete = e.debutEnTete - std::max(e.debut, emisAvant);
         resultat_.entrees.push_back(std::move(e.entree));
     }
 };

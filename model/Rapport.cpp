@@ -20,6 +20,9 @@ ReponseMessage rapporterParDefaut(const std::string& texte, const std::string& t
 
 std::atomic<unsigned long> signalements{0};
 
+// Messages are shown from the main thread only.
+std::string detailsEnCours;
+
 }  // namespace
 
 unsigned long nombreSignalements() { return signalements.load(std::memory_order_relaxed); }
@@ -34,4 +37,17 @@ ReponseMessage signaler(const std::string& texte, const std::string& titre,
     const Rapporteur& r = rapporteurCourant();
     if (!r) return rapporterParDefaut(texte, titre);
     return r(texte, titre, boutons);
+}
+
+const std::string& detailsDuMessage() { return detailsEnCours; }
+
+ReponseMessage signaler(const std::string& texte, const std::string& titre, BoutonsMessage boutons,
+                        const std::string& details) {
+    if (details.empty()) return signaler(texte, titre, boutons);
+    if (!rapporteurCourant()) return signaler(texte + "\n\n" + details, titre, boutons);
+    struct Remise {
+        ~Remise() { detailsEnCours.clear(); }
+    } remise;
+    detailsEnCours = details;
+    return signaler(texte, titre, boutons);
 }

@@ -26,6 +26,13 @@ Rapporteur definirRapporteur(Rapporteur r);
 ReponseMessage signaler(const std::string& texte, const std::string& titre,
                         BoutonsMessage boutons = BoutonsMessage::Ok);
 
+// The same with details the box shows on demand (the whole list texte
+// sums up). The hook reads them from detailsDuMessage while it runs; the
+// default hook writes them after the text.
+ReponseMessage signaler(const std::string& texte, const std::string& titre, BoutonsMessage boutons,
+                        const std::string& details);
+const std::string& detailsDuMessage();
+
 // How many messages have been shown so far: a caller can tell whether a
 // call it made showed one (a modal box swallows the mouse's release).
 unsigned long nombreSignalements();

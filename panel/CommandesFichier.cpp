@@ -92,29 +92,39 @@ void montrerNote(const QString& texte) {
     if (ContextePanneau* c = contexte()) c->montrerNote(texte);
 }
 
-// The first messages in one report (it scrolls past a screen's height),
-// then how many more: a broken 10,000-entry file stays readable.
-constexpr int MESSAGES_PAR_BOITE = 500;
+// What opening files has to say, and the kind of each routine correction.
+struct MessagesOuverture {
+    std::vector<std::string> messages;
+    std::vector<std::vector<std::string>> corrections;
 
-void signalerTout(const std::vector<std::string>& messages, const QString& titre) {
-    if (messages.empty()) return;
-    std::string texte;
-    const int n = static_cast<int>(messages.size());
-    for (int i = 0; i < n && i < MESSAGES_PAR_BOITE; ++i) texte += (i ? "\n" : "") + messages[i];
-    if (n > MESSAGES_PAR_BOITE)
-        texte += "\n… et " + texteEntier(n - MESSAGES_PAR_BOITE) + " autres messages";
-    signaler(texte, u8(titre));
+    void dire(std::string m) {
+        messages.push_back(std::move(m));
+        corrections.emplace_back();
+    }
+    void ajouter(const std::vector<std::string>& m, const std::vector<std::vector<std::string>>& c) {
+        messages.insert(messages.end(), m.begin(), m.end());
+        corrections.insert(corrections.end(), c.begin(), c.end());
+        corrections.resize(messages.size());
+    }
+};
+
+// One report: routine corrections counted, one line each, the rest listed;
+// every message behind the box's details.
+void signalerTout(const MessagesOuverture& m, const QString& titre) {
+    if (m.messages.empty()) return;
+    const ResumeOuverture r = resumerMessages(m.messages, m.corrections);
+    signaler(r.texte, u8(titre), BoutonsMessage::Ok, r.details);
 }
 
 // Loads one file into t's library, its messages added to messages; the
 // index of its first entry, or -1.
-int ouvrirUnFichier(TraceurIFS& t, const QString& chemin, std::vector<std::string>& messages) {
+int ouvrirUnFichier(TraceurIFS& t, const QString& chemin, MessagesOuverture& messages) {
     const QString nom = cheminAffiche(QFileInfo(chemin).fileName());
     std::string texte;
     QString erreur;
     // A PNG exported by Quilvane carries its IFS text.
     if (!lireTexteIFS(chemin, texte, erreur)) {
-        messages.push_back(u8(QStringLiteral("Impossible d'ouvrir « %1 » : %2.").arg(cheminAffiche(chemin), erreur)));
+        messages.dire(u8(QStringLiteral("Impossible d'ouvrir « %1 » : %2.").arg(cheminAffiche(chemin), erreur)));
         return -1;
     }
     const LectureIFS l = lireIFS(texte, u8(nom));
@@ -123,11 +133,11 @@ int ouvrirUnFichier(TraceurIFS& t, const QString& chemin, std::vector<std::strin
     const bool bibliotheque = !estPng(chemin);
     const std::string absolu = u8(QFileInfo(chemin).absoluteFilePath());
     BilanChargement b = chargerEntrees(t.fractales, l.entrees, u8(nom), bibliotheque ? absolu : std::string());
-    messages.insert(messages.end(), l.messages.begin(), l.messages.end());
-    messages.insert(messages.end(), b.messages.begin(), b.messages.end());
+    messages.ajouter(l.messages, l.corrections);
+    messages.ajouter(b.messages, b.corrections);
     DocumentCourant* d = documentCourant();
     if (d != nullptr) {
-        if (b.premiere >= 0 && bibliotheque) d->document.ouvert(t.fractales, absolu, b.indices, texte);
+        if (b.premiere >= 0 && bibliotheque) d->document.ouvert(t.fractales, absolu, l, b.parEntree, texte);
         else if (b.premiere >= 0) d->document.commencer();
         d->rafraichirTitres();
     }
@@ -160,7 +170,7 @@ bool ouvrirFichiers(const QStringList& chemins) {
     if (bibliotheque && d != nullptr && !d->confirmerAbandon()) return false;
     int premiere = -1;
     // One report for the whole action, however many files it opened.
-    std::vector<std::string> messages;
+    MessagesOuverture messages;
     for (const QString& chemin : chemins) {
         const int i = ouvrirUnFichier(*t, chemin, messages);
         if (premiere < 0) premiere = i;
@@ -207,24 +217,29 @@ bool ecrire(const QString& chemin, const std::string& texte) {
     return false;
 }
 
-// The text of indices' entries, or nothing after a message when one of them
-// would not read back.
-std::optional<std::string> texteDe(const FractalesCollection& c, const std::vector<int>& indices,
-                                   const QString& chemin) {
-    std::vector<EntreeIFS> entrees;
-    std::vector<std::string> refus;
-    for (int i : indices) {
-        entrees.push_back(entreeDe(c, i));
-        const std::string r = entreeNonRelisible(entrees.back());
-        if (!r.empty()) refus.push_back(r);
-    }
-    if (refus.empty()) return ecrireIFS(entrees);
+// True when refus is empty; otherwise says that chemin is not written,
+// and why.
+bool relisible(const std::vector<std::string>& refus, const QString& chemin) {
+    if (refus.empty()) return true;
     std::string texte = u8(QStringLiteral("« %1 » n'est pas enregistré : ").arg(QFileInfo(chemin).fileName())) +
                         (refus.size() == 1 ? "une fractale ne se relirait pas." : "des fractales ne se reliraient pas.");
     for (std::size_t k = 0; k < refus.size() && k < 10; ++k) texte += "\n" + refus[k];
     if (refus.size() > 10) texte += "\n… et " + std::to_string(refus.size() - 10) + " autres";
     signaler(texte, "Enregistrer");
-    return std::nullopt;
+    return false;
+}
+
+// The text of indices' entries alone, or nothing after a message when one
+// of them would not read back.
+std::optional<std::string> texteDe(const FractalesCollection& c, const Document& doc,
+                                   const std::vector<int>& indices, const QString& chemin) {
+    std::vector<std::string> refus;
+    for (int i : indices) {
+        const std::string r = entreeNonRelisible(entreeDe(c, i));
+        if (!r.empty()) refus.push_back(r);
+    }
+    if (!relisible(refus, chemin)) return std::nullopt;
+    return doc.texteDe(c, indices);
 }
 
 QString nomFichier(const QString& chemin) { return QFileInfo(chemin).fileName(); }
@@ -251,10 +266,12 @@ bool enregistrerBibliotheque(const QString& chemin) {
     if (t == nullptr || d == nullptr) return false;
     Document& doc = d->document;
     const std::string absolu = u8(QFileInfo(chemin).absoluteFilePath());
-    const std::vector<int> indices = aEnregistrer(*t, doc);
-    if (indices.empty()) return false;
-    const std::optional<std::string> texte = texteDe(t->fractales, indices, chemin);
-    if (!texte) return false;
+    if (aEnregistrer(*t, doc).empty()) return false;
+    // The file's own text is kept: what it holds beyond the library (entries
+    // refused on opening, or past its capacity) and every comment.
+    const EcritureIFS ecriture = doc.ecrire(t->fractales);
+    if (!relisible(ecriture.refus, chemin)) return false;
+    const std::string* texte = &ecriture.texte;
     // Another program wrote the file since it was read: overwrite only if
     // the user says so. Read without waiting: the path may have become a
     // FIFO, which the writer then refuses.
@@ -269,17 +286,18 @@ bool enregistrerBibliotheque(const QString& chemin) {
                  "Enregistrer", BoutonsMessage::EcraserAnnuler) != ReponseMessage::Ok)
         return false;
     if (!ecrire(chemin, *texte)) return false;
-    doc.enregistre(t->fractales, absolu, indices, *texte);
+    doc.enregistre(t->fractales, absolu, ecriture);
     d->rafraichirTitres();
     DocumentCourant::retenirRecent(chemin);
-    montrerNote(QStringLiteral("Enregistré : %1 (%2)").arg(nomFichier(chemin), fractales(indices.size())));
+    montrerNote(QStringLiteral("Enregistré : %1 (%2)").arg(nomFichier(chemin), fractales(ecriture.indices.size())));
     return true;
 }
 
 bool enregistrerEntrees(const QString& chemin, const std::vector<int>& indices) {
     TraceurIFS* t = moteur();
-    if (t == nullptr || indices.empty()) return false;
-    const std::optional<std::string> texte = texteDe(t->fractales, indices, chemin);
+    const DocumentCourant* d = documentCourant();
+    if (t == nullptr || d == nullptr || indices.empty()) return false;
+    const std::optional<std::string> texte = texteDe(t->fractales, d->document, indices, chemin);
     if (!texte || !ecrire(chemin, *texte)) return false;
     DocumentCourant::retenirRecent(chemin);
     montrerNote(QStringLiteral("Enregistré : %1 (%2)").arg(nomFichier(chemin), fractales(indices.size())));

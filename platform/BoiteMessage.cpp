@@ -102,12 +102,17 @@ ReponseMessage afficherMessage(const std::string& texte, const std::string& titr
                                BoutonsMessage boutons) {
     if (boutons != BoutonsMessage::Ok && boutons != BoutonsMessage::OkAnnuler) return demander(texte, titre, boutons);
     const QString t = QString::fromStdString(texte);
-    if (tropLong(t)) return afficherLong(t, QString::fromStdString(titre), boutons);
+    const QString details = QString::fromStdString(detailsDuMessage());
+    if (tropLong(t))
+        return afficherLong(details.isEmpty() ? t : t + QStringLiteral("\n\n") + details,
+                            QString::fromStdString(titre), boutons);
     QMessageBox boite(QMessageBox::NoIcon, QString::fromStdString(titre), t,
                       boutons == BoutonsMessage::OkAnnuler ? QMessageBox::Ok | QMessageBox::Cancel
                                                            : QMessageBox::Ok);
     // Texts carry names read from files: "<b>A</b>" is shown as written.
     boite.setTextFormat(Qt::PlainText);
+    // Qt's own "Afficher les détails…" button, the list scrolling below.
+    if (!details.isEmpty()) boite.setDetailedText(details);
     boite.setDefaultButton(QMessageBox::Ok);
     boite.setEscapeButton(boutons == BoutonsMessage::OkAnnuler ? QMessageBox::Cancel : QMessageBox::Ok);
     // Every window waits for the answer, the render loop included.

@@ -30,16 +30,14 @@ struct Session {
     void ouvrir(const std::string& chemin, const std::string& texte) {
         const LectureIFS l = lireIFS(texte, chemin);
         const BilanChargement b = chargerEntrees(c, l.entrees, chemin, chemin);
-        d.ouvert(c, chemin, b.indices, texte);
+        d.ouvert(c, chemin, l, b.parEntree, texte);
     }
     // The text a save writes.
     std::string enregistrer() {
-        const std::vector<int> a = d.aEcrire(c);
-        std::vector<EntreeIFS> es;
-        for (int i : a) es.push_back(entreeDe(c, i));
-        const std::string texte = ecrireIFS(es);
-        d.enregistre(c, d.chemin().empty() ? "/t/sans.ifs" : d.chemin(), a, texte);
-        return texte;
+        const EcritureIFS e = d.ecrire(c);
+        EXPECT_TRUE(e.refus.empty());
+        d.enregistre(c, d.chemin().empty() ? "/t/sans.ifs" : d.chemin(), e);
+        return e.texte;
     }
     std::vector<std::string> nomsEcrits() const {
         std::vector<std::string> r;
@@ -112,14 +110,14 @@ TEST(Document, CeQuUnEnregistrementEcrit) {
     }
 }
 
-TEST(Document, LesCommentairesAvantUneEntreeLuiAppartiennent) {
+TEST(Document, LesCommentairesDUneEntreeLuiAppartiennent) {
     Session s;
     s.ouvrir("/t/a.ifs", FICHIER_A);
     auto commentaire = [&](const char* nom) {
         return s.c.commentaires[static_cast<std::size_t>(s.c.chercher(nom))];
     };
     EXPECT_EQ(commentaire("zeta"), "; my collection\n\n; the first one\n; over two lines");
-    EXPECT_EQ(commentaire("fern"), "");
+    EXPECT_EQ(commentaire("fern"), "; not before: inside");
     EXPECT_EQ(commentaire("alpha"), "; last");
     // Saved and read again, and again: the same comments, the program's own
     // head never taken for one.

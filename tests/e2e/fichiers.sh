@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Fractals in files: "quilvane trois.ifs" starts on the file's first entry
 # and ">" walks through the others; Ctrl+O through Qt's dialog, a path
-# typed in; the opened entry edited with a handle, saved with Ctrl+S, and
-# the file reopened by a new process draws the edited attractor.
+# typed in; the opened entry edited with a handle, saved with Ctrl+S (its
+# comments kept in their places), and the file reopened by a new process
+# draws the edited attractor.
 . "$(dirname "${BASH_SOURCE[0]}")/commun.sh"
 
 # Sierpinski triangles with corners (X, Y), (X + 6, Y), (X, Y + 6), saved
@@ -11,7 +12,7 @@ triangle() {
   local nom=$1 x=$2 y=$3
   echo "$nom {  ; a triangle"
   echo "  ; quilvane-fenetre: -10 10 -2 13"
-  echo "  0.5 0 0 0.5 $(awk -v v="$x" 'BEGIN{print v/2}') $(awk -v v="$y" 'BEGIN{print v/2}') 0.333333"
+  echo "  0.5 0 0 0.5 $(awk -v v="$x" 'BEGIN{print v/2}') $(awk -v v="$y" 'BEGIN{print v/2}') 0.333333 ; first corner"
   echo "  0.5 0 0 0.5 $(awk -v v="$x" 'BEGIN{print v/2 + 3}') $(awk -v v="$y" 'BEGIN{print v/2}') 0.333333"
   echo "  0.5 0 0 0.5 $(awk -v v="$x" 'BEGIN{print v/2}') $(awk -v v="$y" 'BEGIN{print v/2 + 3}') 0.333334"
   echo "}"
@@ -72,7 +73,8 @@ BOITE=""
 if attendre 2 boite_ouverte; then
   echec "Ctrl+S opened '$(xdotool getwindowname "$BOITE")'"
 fi
-grep -q '^quatre {' "$E2E_TMP/autre.ifs" || echec "autre.ifs holds no entry quatre"
+grep -q '^quatre {  ; a triangle$' "$E2E_TMP/autre.ifs" || echec "autre.ifs holds no entry quatre with its comment"
+grep -q '; first corner$' "$E2E_TMP/autre.ifs" || echec "autre.ifs lost the comment of the first row"
 cp "$E2E_TMP/autre.ifs" "$E2E_SHOTS/autre.ifs"
 
 # Where the triangle had no points, the edited map puts some.

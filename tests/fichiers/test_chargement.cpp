@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "fichiers/ChargementIFS.h"
 #include "fichiers/LecteurIFS.h"
 
@@ -101,4 +103,36 @@ TEST(ChargementIFS, EntreeEnTroisDimensionsGardee) {
     EXPECT_TRUE(c.ifs[14]->transfos3D.empty());
 }
 
+// A real library's report: its routine corrections one line per kind, what
+// went wrong in full, every message behind the details.
+TEST(ChargementIFS, LeRapportResumeLesCorrectionsCourantes) {
+    std::string texte;
+    for (int k = 0; k < 34; ++k)
+        texte += "p" + std::to_string(k) + " {\n.5 0 0 .5 0 0 .53\n.5 0 0 .5 1 0 .53\n}\n";
+    texte += "double {\n.5 0 0 .5 0 0 1\n}\ndouble {\n.5 0 0 .5 0 0 .7\n}\n";  // renamed, and its weight
+    texte += "casse {\n.5 0 0 .5 0 0 x\n}\n";
+    const LectureIFS l = lireIFS(texte, "t.ifs");
+    FractalesCollection c;
+    const BilanChargement b = chargerEntrees(c, l.entrees, "t.ifs");
+    std::vector<std::string> messages = l.messages;
+    std::vector<std::vector<std::string>> corrections = l.corrections;
+    messages.insert(messages.end(), b.messages.begin(), b.messages.end());
+    corrections.insert(corrections.end(), b.corrections.begin(), b.corrections.end());
+    const ResumeOuverture r = resumerMessages(messages, corrections);
+    EXPECT_EQ(r.texte,
+              "t.ifs, ligne 140, entrée « double » : nom déjà pris plus haut dans le fichier, appelée "
+              "« double-2 » ; poids ramenés à une somme de 1 (somme lue : 0.7) ; entrée chargée\n"
+              "t.ifs, ligne 143, entrée « casse » : « x » n'est pas un nombre ; entrée ignorée\n"
+              "35 fractales : poids ramenés à une somme de 1\n\n"
+              "Les messages de chaque fractale sont dans les détails.");
+    EXPECT_EQ(std::count(r.details.begin(), r.details.end(), '\n'), 35);
+    EXPECT_NE(r.details.find("entrée « p33 » : poids ramenés à une somme de 1 (somme lue : 1.06)"),
+              std::string::npos);
+    // Few messages, none counted: the text alone, with nothing left out.
+    const ResumeOuverture seul = resumerMessages({messages.back()}, {corrections.back()});
+    EXPECT_EQ(seul.texte, messages.back());
+    EXPECT_EQ(seul.details, "");
+}
+
 }  // namespace
+

@@ -58,7 +58,8 @@ const std::vector<Cas>& cas() {
          {"t.ifs, ligne 3, entrée « a » : 6 nombres : poids absent pour la transformation 2 "
           "(les autres en ont 7) ; entrée ignorée"}},
         {"nombres en trop", "a {\n0.5 0 0 0.5 0 0 0.5 1 2\n}\n", {},
-         {"ligne 2, entrée « a » : 2 nombres pour la transformation 2, 7 attendus",
+         {"ligne 2, entrée « a » : 9 nombres sur cette ligne ; une transformation en compte 7, "
+          "ou 6 sans poids ; entrée ignorée",
           "aucune entrée"}},
         {"lignes de six nombres, sans poids",
          "k {\n.5 0 0 .5 0 0\n.5 0 0 .25 1 0\n}\nl {\n.5 0 0 .5 0 0  .5 0 0 .5 1 0\n}\n",
@@ -95,8 +96,16 @@ const std::vector<Cas>& cas() {
         {"3D sans poids", "c (3D) {\n.5 0 0 0 .5 0 0 0 .5 0 0 0\n.5 0 0 0 .5 0 0 0 .5 1 0 0\n}\n",
          {{"c", 2}}, {}},
         {"3D, nombre en trop", "c (3D) {\n.5 0 0 0 .5 0 0 0 .5 0 0 0 1 2\n}\n", {},
-         {"ligne 2, entrée « c » : 1 nombre pour la transformation 2, 13 attendus",
+         {"ligne 2, entrée « c » : 14 nombres sur cette ligne ; une transformation (3D) en compte 13",
           "aucune entrée"}},
+        // What the file shows: rows of seven, not "2 numbers for map 3".
+        {"3D, lignes de transformations planes",
+         "p(3D) {\n.5 0 0 .5 0 0 .3\n.5 0 0 .5 1 0 .3\n.5 0 0 .5 0 1 .4\n}\n", {},
+         {"ligne 2, entrée « p » : 7 nombres sur cette ligne (21 dans l'entrée) ; une "
+          "transformation (3D) en compte 13, ou 12 sans poids (7 : une transformation plane)",
+          "aucune entrée"}},
+        {"une ligne coupée parmi d'autres", "a {\n.5 0 0 .5 0 0 .5\n.5 0 0 .5\n}\n", {},
+         {"ligne 3, entrée « a » : 4 nombres sur cette ligne (11 dans l'entrée)", "aucune entrée"}},
         {"noms en double", FERN + "FERN {\n0.5 0 0 0.5 0 0 1\n}\nfern-2 {\n0.5 0 0 0.5 0 0 1\n}\n",
          {{"fern", 4}, {"FERN-2", 1}, {"fern-2-2", 1}},
          {"ligne 7, entrée « FERN » : nom déjà pris plus haut dans le fichier, appelée « FERN-2 »",

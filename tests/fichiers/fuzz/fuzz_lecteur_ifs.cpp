@@ -1,11 +1,16 @@
 // libFuzzer target: lireIFS on any bytes. What it loads, written back and
-// read again, must come back as it was, bit for bit and without a message.
+// read again, must come back as it was, bit for bit and without a message;
+// its pieces are the text whole; an entry rewritten with its comments in
+// place reads back as itself, each comment kept.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "fichiers/EcrivainIFS.h"
 #include "fichiers/LecteurIFS.h"
@@ -14,6 +19,39 @@ namespace {
 
 bool memesBits(double u, double v) noexcept { return std::memcmp(&u, &v, sizeof u) == 0; }
 
+std::vector<std::string> lignesTriees(const std::string& s) {
+    std::vector<std::string> r;
+    std::size_t debut = 0;
+    while (debut <= s.size()) {
+        const std::size_t fin = std::min(s.find('\n', debut), s.size());
+        if (fin > debut) r.push_back(s.substr(debut, fin - debut));
+        debut = fin + 1;
+    }
+    std::sort(r.begin(), r.end());
+    return r;
+}
+
+// e with one map moved, written over its own text: one entry, the moved
+// one, with all e's comments.
+void recrire(const EntreeIFS& e) {
+    EntreeIFS f = e;
+    const double x = e.transfos[0].e == 0 ? 1 : 0;
+    f.transfos[0].e = x;
+    if (!f.transfos3D.empty()) f.transfos3D[0].t[0] = x;
+    // After a line of its own, as in a file: a byte-order mark is then a name's.
+    const LectureIFS l = lireIFS("\n" + texteEntree(f, &e), "fuzz.ifs");
+    for (const std::string& sujet : l.sujets)
+        if (!sujet.empty()) std::abort();
+    if (l.entrees.size() != 1) std::abort();
+    const EntreeIFS& g = l.entrees[0];
+    if (g.nom != f.nom || !memesBits(g.transfos3D, f.transfos3D) || g.transfos.size() != f.transfos.size() ||
+        lignesTriees(g.commentaire) != lignesTriees(f.commentaire))
+        std::abort();
+    for (std::size_t k = 0; k < g.transfos.size(); ++k)
+        if (!memesBits(g.transfos[k].p, f.transfos[k].p) || !memesBits(g.transfos[k].e, f.transfos[k].e))
+            std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* d, std::size_t n) {
@@ -21,6 +59,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* d, std::size_t n) {
     const LectureIFS l = lireIFS(texte, "fuzz.ifs");
     // A file that gives nothing always says so.
     if (l.entrees.empty() && l.messages.empty()) std::abort();
+    std::string morceaux;
+    for (const MorceauIFS& m : l.morceaux) {
+        morceaux += m.texte;
+        if (m.entree >= 0 && l.entrees[static_cast<std::size_t>(m.entree)].source != m.texte) std::abort();
+    }
+    if (morceaux != texte) std::abort();
+    for (const EntreeIFS& e : l.entrees) recrire(e);
 
     const LectureIFS relue = lireIFS(ecrireIFS(l.entrees), "fuzz.ifs");
     if (!l.entrees.empty() && !relue.messages.empty()) std::abort();
