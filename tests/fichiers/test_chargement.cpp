@@ -120,9 +120,9 @@ TEST(ChargementIFS, LeRapportResumeLesCorrectionsCourantes) {
     corrections.insert(corrections.end(), b.corrections.begin(), b.corrections.end());
     const ResumeOuverture r = resumerMessages(messages, corrections);
     EXPECT_EQ(r.texte,
-              "t.ifs, ligne 140, entrée « double » : nom déjà pris plus haut dans le fichier, appelée "
-              "« double-2 » ; poids ramenés à une somme de 1 (somme lue : 0.7) ; entrée chargée\n"
-              "t.ifs, ligne 143, entrée « casse » : « x » n'est pas un nombre ; entrée ignorée\n"
+              "t.ifs, ligne 140, entrée « double » : poids ramenés à une somme de 1 (somme lue : 0.7) ; "
+              "nom déjà pris plus haut dans le fichier, appelée « double-2 » ; entrée chargée\n"
+              "t.ifs, ligne 144, entrée « casse » : « x » n'est pas un nombre ; entrée ignorée\n"
               "35 fractales : poids ramenés à une somme de 1\n\n"
               "Les messages de chaque fractale sont dans les détails.");
     EXPECT_EQ(std::count(r.details.begin(), r.details.end(), '\n'), 35);

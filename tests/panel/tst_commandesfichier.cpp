@@ -20,6 +20,7 @@
 #include "app/ContexteProgramme.h"
 #include "app/TForm1.h"
 #include "engine/TraceurIFS.h"
+#include "fichiers/ChargementIFS.h"
 #include "fichiers/LecteurIFS.h"
 #include "model/Rapport.h"
 #include "panel/CommandesFichier.h"
@@ -35,6 +36,7 @@ namespace {
 struct Message {
     std::string texte;
     std::string titre;
+    std::string details;  // what the box shows on demand
 };
 
 const char* const DEUX_ENTREES =
@@ -94,7 +96,7 @@ void TestCommandesFichier::init() {
     QVERIFY(dossier->isValid());
     ancienRapporteur = definirRapporteur(
         [this](const std::string& texte, const std::string& titre, BoutonsMessage) {
-            messages.push_back({texte, titre});
+            messages.push_back({texte, titre, detailsDuMessage()});
             return ReponseMessage::Ok;
         });
     ancienChoix = definirChoixFichiers([this](ModeDialogue mode, const QString&) {
@@ -359,7 +361,11 @@ void TestCommandesFichier::deposerQuaranteFichiers() {
     QTRY_COMPARE(t().fractales.nbFractales, 14 + 40);
     QCOMPARE(messages.size(), std::size_t{1});
     QCOMPARE(messages[0].titre, std::string("Ouverture de 40 fichiers"));
-    QCOMPARE(QString::fromStdString(messages[0].texte).count(QStringLiteral("entrée ignorée")), 40);
+    // The first few in the text, every one behind the details.
+    const QString texte = QString::fromStdString(messages[0].texte);
+    QCOMPARE(texte.count(QStringLiteral("entrée ignorée")), int(LIGNES_RESUME));
+    QVERIFY2(texte.contains(QStringLiteral("… et 28 autres messages")), qPrintable(texte));
+    QCOMPARE(QString::fromStdString(messages[0].details).count(QStringLiteral("entrée ignorée")), 40);
 
     // Offered as a move only: refused, the file left alone.
     QMimeData seul;

@@ -187,6 +187,29 @@ private slots:
         QCOMPARE(int(r), int(ReponseMessage::Annuler));
     }
 
+    // A report's details are behind Qt's own button, not in its text; the
+    // next message has none.
+    void detailsALaDemande() {
+        QString details, detailsApres;
+        QTimer::singleShot(50, [&] {
+            auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (boite == nullptr) return;
+            details = boite->detailedText();
+            boite->button(QMessageBox::Ok)->click();
+        });
+        signaler("34 fractales : poids ramenés à une somme de 1", "Ouverture", BoutonsMessage::Ok,
+                 "t.ifs, ligne 1, entrée « a » : poids ramenés à une somme de 1 (somme lue : 1.06)");
+        QCOMPARE(details, QString("t.ifs, ligne 1, entrée « a » : poids ramenés à une somme de 1 (somme lue : 1.06)"));
+        QTimer::singleShot(50, [&] {
+            auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (boite == nullptr) return;
+            detailsApres = boite->detailedText();
+            boite->button(QMessageBox::Ok)->click();
+        });
+        signaler("Enregistré", "Enregistrer");
+        QCOMPARE(detailsApres, QString());
+    }
+
     void cleanupTestCase() {
         definirRapporteur({});
         QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
