@@ -43,6 +43,7 @@ std::uint64_t Document::empreinte(std::string_view texte) {
 void Document::ouvert(const FractalesCollection& c, const std::string& chemin, const LectureIFS& lecture,
                       const std::vector<int>& indices, std::string_view texte) {
     existe_ = true;
+    nonEnregistre_ = false;
     chemin_ = chemin;
     ordre_.clear();
     surDisque_.clear();
@@ -161,6 +162,7 @@ std::string Document::texteDe(const FractalesCollection& c, const std::vector<in
 
 void Document::enregistre(FractalesCollection& c, const std::string& chemin, const EcritureIFS& e) {
     existe_ = true;
+    nonEnregistre_ = false;
     chemin_ = chemin;
     morceaux_ = e.morceaux;
     surDisque_ = e.entrees;
@@ -175,6 +177,7 @@ void Document::enregistre(FractalesCollection& c, const std::string& chemin, con
 
 bool Document::modifie(const FractalesCollection& c) const {
     if (!existe_) return false;
+    if (nonEnregistre_) return true;
     const std::vector<int> a = aEcrire(c);
     if (a.size() != surDisque_.size()) return true;
     for (std::size_t n = 0; n < a.size(); ++n) {

@@ -65,6 +65,10 @@ public:
     // sous…"), each the document's own text when unchanged.
     std::string texteDe(const FractalesCollection& c, const std::vector<int>& indices) const;
 
+    // The entries just opened came from elsewhere than the file (a recovery
+    // file): they are changes until the next save.
+    void nonEnregistre() { nonEnregistre_ = true; }
+
     // e was written to chemin: its entries belong to it from then on, and it
     // is the document's file, as saved.
     void enregistre(FractalesCollection& c, const std::string& chemin, const EcritureIFS& e);
@@ -84,6 +88,7 @@ private:
     static std::uint64_t empreinte(std::string_view texte);
 
     bool existe_ = false;
+    bool nonEnregistre_ = false;
     std::string chemin_;
     // The file's text in pieces (MorceauIFS::entree indexes surDisque_), its
     // entries as last read or written, and their identifiers in the library.

@@ -75,7 +75,10 @@ bool restaurer(const Recuperation& r) {
         std::string surDisque;
         QString raison;
         if (!lireFichierOrdinaire(QString::fromStdString(r.chemin), surDisque, raison)) surDisque.clear();
-        d->document.ouvert(t->fractales, r.chemin, {}, surDisque);
+        // Its text, the file's comments and unloaded entries with it, is the
+        // recovered one; the changes stay unsaved.
+        d->document.ouvert(t->fractales, r.chemin, l, b.parEntree, surDisque);
+        d->document.nonEnregistre();
     } else {
         d->document.commencer();
     }
@@ -98,11 +101,12 @@ QString ecrireRecuperation(QString* erreur) {
     TraceurIFS* t = traceurEdition();
     if (d == nullptr || t == nullptr || !d->modifie()) return {};
     const FractalesCollection& c = t->fractales;
-    std::vector<EntreeIFS> entrees;
-    for (int i : d->document.aEcrire(c)) entrees.push_back(entreeDe(c, i));
-    if (entrees.empty()) return {};
+    // What a save would write: the file's comments and the entries it did
+    // not load kept.
+    const EcritureIFS ecriture = d->document.ecrire(c);
+    if (ecriture.indices.empty()) return {};
     const std::string texte = ENTETE + QByteArray::fromStdString(d->document.chemin()).toPercentEncoding("/").toStdString() +
-                              "\n" + ecrireIFS(entrees);
+                              "\n" + ecriture.texte;
     const QString dossier = dossierRecuperation();
     QDir().mkpath(dossier);
     // Named by the time it was written (newest last in name order), the
