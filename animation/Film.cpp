@@ -82,6 +82,16 @@ std::optional<ImageFilm> planifierImage(const Animation& a, const Morphose& m, c
     return image;
 }
 
+std::optional<ImageFilm> planifierTemps(const Morphose& m, const ReglagesFilm& r, double t, std::string& erreur) {
+    std::optional<PlanRendu> plan = planPose(m.pose(t), r, erreur);
+    if (!plan) return std::nullopt;
+    ImageFilm image;
+    image.plan = std::move(*plan);
+    image.poses.push_back(
+        PoseRendu{image.plan.espace() ? std::vector<Transfo>{} : image.plan.transfos, image.plan.tournees, image.plan.monde});
+    return image;
+}
+
 bool rendreImage(const ImageFilm& image, const EcrireLignes& ecrire, const SuiviComptage& suivi) {
     return rendreEnBandes(image.poses, image.plan.options, image.plan.threads, image.plan.bandes, ecrire, suivi);
 }

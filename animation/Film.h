@@ -59,5 +59,8 @@ struct ImageFilm {
 std::optional<ImageFilm> planifierImage(const Animation& a, const Morphose& m, const ReglagesFilm& r, int numero,
                                         std::string& erreur);
 
+// The same for the pose at time t alone (playback, scrubbing).
+std::optional<ImageFilm> planifierTemps(const Morphose& m, const ReglagesFilm& r, double t, std::string& erreur);
+
 // Renders a planned frame, handing its rows to ecrire.
 bool rendreImage(const ImageFilm& image, const EcrireLignes& ecrire, const SuiviComptage& suivi = {});

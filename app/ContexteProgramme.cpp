@@ -15,7 +15,7 @@ public:
         if (Form1 == nullptr) return {};
         return {&Form1->surDebutSaisie, &Form1->surDebutGeste, &Form1->surFinSaisie,
                 &Form1->surMoteurPret,  &Form1->surFermeture,  &Form1->surChoixConception,
-                &Form1->terminer,       &Form1->cederAuRendu};
+                &Form1->terminer,       &Form1->cederAuRendu,        &Form1->lecture};
     }
 
     void montrerNote(const QString& texte) override {

@@ -84,7 +84,7 @@ void TForm1::iterationBoucle() {
         aRedimensionner = false;
         reconstruireSurface();
     }
-    traceur->etape(ecran);
+    if (!lecture || !lecture(ecran)) traceur->etape(ecran);
     afficher();
 }
 

@@ -63,6 +63,10 @@ public:
     bool cederAuRendu = false;
     static constexpr int PAUSE_RENDU_MS = 100;
 
+    // An animation plays: each pass of the loop hands it the surface
+    // instead of stepping the chaos game (panel/FenetreAnimation.h).
+    std::function<bool(Ecran&)> lecture;
+
     // How the loop ends the process (std::exit by default); tests replace it.
     std::function<void(int)> terminer;
 

@@ -19,7 +19,7 @@ bool TForm1::auRepos() const {
     const TraceurIFS* t = traceur.get();
     return t != nullptr && !t->pointsActifs && !t->aEffacer && !t->aTracerContour0 &&
            !t->aTracerContours && !t->aTracerContours2 && !t->aTracerPoignees &&
-           t->sommetSaisi == -1 && !aRedimensionner && !aQuitter;
+           t->sommetSaisi == -1 && !aRedimensionner && !aQuitter && !lecture;
 }
 
 void TForm1::FormMouseWheel(Qt::KeyboardModifiers, int delta, int X, int Y) {

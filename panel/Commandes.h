@@ -30,3 +30,8 @@ void connecterCommandesConception(TfrmQuilvane& panneau, MenuPrincipal& menu,
 // panel when there is no picture yet), its row picks selecting the map.
 void preparerFenetreTransformations(FenetreTransformations& fenetre, QWidget& panneau,
                                     ContextePanneau& programme);
+
+struct SourceRendu;
+// The current entry as it is now, the view, the surface (empty without a
+// drawing window): what a render or an animation key takes.
+SourceRendu sourceRendu(const ContextePanneau& programme);

@@ -60,7 +60,8 @@ void exporterImage(const ContextePanneau& programme) {
                  "Exporter l'image");
 }
 
-// The current entry as it is now, the view, the surface.
+}  // namespace
+
 SourceRendu sourceRendu(const ContextePanneau& programme) {
     SourceRendu s;
     const TraceurIFS* moteur = programme.moteur();
@@ -83,6 +84,8 @@ SourceRendu sourceRendu(const ContextePanneau& programme) {
                  memesBits(integrees.ifs[i]->transfos, s.transfos);
     return s;
 }
+
+namespace {
 
 void ouvrirDialogueRendu(TfrmQuilvane& panneau, ContextePanneau& programme) {
     auto* d = panneau.findChild<DialogueRendu*>();

@@ -21,6 +21,9 @@ struct CrochetsFenetre {
     std::function<void(int)>* surChoixConception = nullptr;
     std::function<void(int)>* terminer = nullptr;
     bool* cederAuRendu = nullptr;
+    // Set while an animation plays: the loop draws its frames instead of
+    // the chaos game's points (true: it drew or waits for the next frame).
+    std::function<bool(Ecran&)>* lecture = nullptr;
 };
 
 // What the panel uses of the program around it: the drawing window, its

@@ -66,6 +66,7 @@ MenuPrincipal::MenuPrincipal(QWidget* parent) : QMenuBar(parent) {
     adresses->setCheckable(true);
     copierAdresse = action(menuAffichage, "&Copier l'adresse");
     copierAdresse->setEnabled(false);
+    animation = action(menuAffichage, "A&nimation", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M)});
 
     menuAide = addMenu(QStringLiteral("Ai&de"));
     raccourcis = action(menuAide, "&Raccourcis clavier");

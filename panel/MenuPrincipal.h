@@ -41,6 +41,7 @@ public:
     QAction* bibliotheque; // Ctrl+B
     QAction* adresses;     // checkable: the address under the pointer
     QAction* copierAdresse;
+    QAction* animation;    // Ctrl+Shift+M
 
     QMenu* menuAide;
     QAction* raccourcis;
