@@ -10,6 +10,7 @@
 // azure, peach, lavender.
 struct CouleurRVB {
     std::uint8_t r, v, b;
+    bool operator==(const CouleurRVB&) const = default;
 };
 
 inline constexpr std::array<CouleurRVB, 12> PALETTE = {{
