@@ -4,9 +4,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "aspect/Aspect.h"
+#include "aspect/Palette.h"
 #include "model/FractalesCollection.h"
 #include "model/Transfo.h"
 #include "model/Transfo3D.h"
@@ -27,6 +30,12 @@ struct OptionsRendu {
     // address's first maps), planar entries only; the palette as by map.
     int adresse = 0;
     int bits = 8;  // per channel of the rows handed out: 8 or 16
+    // A look: colour flows through the maps along its palette, and its
+    // tone and exposure shade (densite and couleurParTransfo are then
+    // unused). palette: the look's palette once read; none, the built-in
+    // of its name.
+    std::optional<Aspect> aspect;
+    std::shared_ptr<const Palette> palette;
 };
 
 // The largest side accepted, in pixels (what PNG readers take in
