@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "analyse/Cadrage.h"
+#include "aspect/LectureGimp.h"
 #include "espace/Rotation.h"
 #include "espace/VueEspace.h"
 #include "model/TexteExact.h"
@@ -50,7 +51,8 @@ bool operator==(const DemandeRendu& a, const DemandeRendu& b) {
            memeFenetre(a.fenetre, b.fenetre) && memeFenetre(a.fenetreEntree, b.fenetreEntree) &&
            a.angles == b.angles && o.largeur == p.largeur && o.hauteur == p.hauteur &&
            o.surechantillonnage == p.surechantillonnage && o.points == p.points && o.densite == p.densite &&
-           o.couleurParTransfo == p.couleurParTransfo && o.adresse == p.adresse && o.bits == p.bits && a.threads == b.threads &&
+           o.couleurParTransfo == p.couleurParTransfo && o.adresse == p.adresse && o.bits == p.bits &&
+           o.aspect == p.aspect && a.threads == b.threads &&
            a.memoire == b.memoire;
 }
 
@@ -102,6 +104,11 @@ std::optional<PlanRendu> planifierRendu(const DemandeRendu& d, RefusRendu& refus
                                                           "peuvent tenir");
     p.options = d.options;
     p.options.points = pointsDuRendu(d.options);
+    if (p.options.aspect && !p.options.palette) {
+        LecturePalette l = trouverPalette(p.options.aspect->palette);
+        if (!l.palette) return refuser(RefusRendu::Palette, l.erreur);
+        p.options.palette = std::make_shared<const Palette>(std::move(*l.palette));
+    }
     p.threads = std::max(1, d.threads);
     p.memoire = d.memoire ? *d.memoire : memoireParDefaut();
     // The grid, buffers and rows within 85 % of it: the rest for the PNG
@@ -141,6 +148,10 @@ std::string texteOptionsRendu(const PlanRendu& p) {
         t += " --rotate ";
         t += p.texteRotation;
     }
+    for (const std::string& x : argumentsAspect(o)) {
+        t += ' ';
+        t += x;
+    }
     return t;
 }
 
@@ -159,6 +170,28 @@ std::vector<std::string> argumentsRendu(const DemandeRendu& d, const PlanRendu& 
         for (double v : {d.fenetre->xmin, d.fenetre->xmax, d.fenetre->ymin, d.fenetre->ymax}) a.push_back(texteExact(v));
     }
     if (!p.texteRotation.empty()) a.insert(a.end(), {"--rotate", p.texteRotation});
+    const std::vector<std::string> aspect = argumentsAspect(o);
+    a.insert(a.end(), aspect.begin(), aspect.end());
+    return a;
+}
+
+std::vector<std::string> argumentsAspect(const OptionsRendu& o) {
+    if (!o.aspect) return {};
+    const Aspect& x = *o.aspect;
+    const Aspect d;
+    std::vector<std::string> a = {"--colour-speed",
+                                  x.adresse > 0 ? "address:" + std::to_string(x.adresse) : texteExact(x.vitesse)};
+    auto option = [&](const char* nom, double v, double defaut) {
+        if (v != defaut) a.insert(a.end(), {nom, texteExact(v)});
+    };
+    option("--brightness", x.luminosite, d.luminosite);
+    option("--gamma", x.gamma, d.gamma);
+    option("--gamma-threshold", x.seuil, d.seuil);
+    option("--vibrancy", x.vibrance, d.vibrance);
+    option("--highlight", x.reflets, d.reflets);
+    if (!(x.fond == d.fond)) a.insert(a.end(), {"--background", texteCouleur(x.fond)});
+    option("--estimator", x.estimateur, d.estimateur);
+    a.insert(a.end(), {"--palette", x.palette});
     return a;
 }
 

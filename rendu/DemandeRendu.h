@@ -47,7 +47,7 @@ std::uint64_t memoireParDefaut();
 
 // Why a request cannot be rendered: the arguments' fault (usage) or the
 // fractal's and the machine's (failure).
-enum class RefusRendu { Aucun, RotationPlane, SansAttracteur, FenetreTropGrande, Memoire };
+enum class RefusRendu { Aucun, RotationPlane, SansAttracteur, FenetreTropGrande, Memoire, Palette };
 
 // What a request will do, decided before any work.
 struct PlanRendu {
@@ -66,14 +66,16 @@ struct PlanRendu {
     bool espace() const { return !tournees.empty(); }
 };
 
-// Plans demande; on a refusal, refus and the French reason in erreur.
+// Plans demande; on a refusal, refus and the French reason in erreur. A
+// look's palette is read here (a file, GIMP's folders), once.
 std::optional<PlanRendu> planifierRendu(const DemandeRendu& demande, RefusRendu& refus, std::string& erreur);
 
 // --- its texts ---------------------------------------------------------------------------
 
 // How the picture was rendered, as it carries it: "render --size LxH
 // --points N --shading … [--colour maps] [--depth 16] --supersample S
-// --window …" with the fitted window's exact numbers, then "--rotate X,Y,Z".
+// --window …" with the fitted window's exact numbers, then "--rotate X,Y,Z",
+// then a look's settings ("--colour-speed …", "--palette …" last).
 std::string texteOptionsRendu(const PlanRendu& plan);
 
 // The arguments of "quilvane render" that make the same picture from
@@ -81,6 +83,9 @@ std::string texteOptionsRendu(const PlanRendu& plan);
 // numbers; threads and memory left out (the bytes depend on neither).
 std::vector<std::string> argumentsRendu(const DemandeRendu& demande, const PlanRendu& plan,
                                         const std::string& entree, const std::string& sortie);
+
+// The options of "quilvane render" that give a look (none without one).
+std::vector<std::string> argumentsAspect(const OptionsRendu& options);
 
 // A size of memory for people: "512 octets", "64 Kio", "512 Mio", "1.5 Gio".
 std::string texteOctets(std::uint64_t n);
