@@ -165,19 +165,20 @@ void HistogrammeTons::ajouter(const HistogrammeTons& autre) {
 
 double HistogrammeTons::exposition(const Aspect& a) const {
     if (touchees_ == 0) return 1.0;
+    // The hit counts present, with their cells: a preview asks every frame.
+    std::vector<std::pair<double, double>> presents;
+    for (std::uint32_t n = 1; n < EXACTS; ++n)
+        if (exacts_[n] != 0) presents.emplace_back(n, static_cast<double>(exacts_[n]));
+    for (std::size_t i = 0; i < bins_.size(); ++i)
+        if (bins_[i] != 0) presents.emplace_back(std::exp2((i + 0.5) / BINS_PAR_OCTAVE), static_cast<double>(bins_[i]));
     auto moyenne = [&](double k) {
         double somme = 0;
-        for (std::uint32_t n = 1; n < EXACTS; ++n)
-            if (exacts_[n] != 0) somme += static_cast<double>(exacts_[n]) * std::pow(tonDe(a, k, n), GAMMA_ECRAN);
-        for (std::size_t i = 0; i < bins_.size(); ++i)
-            if (bins_[i] != 0)
-                somme += static_cast<double>(bins_[i]) *
-                         std::pow(tonDe(a, k, std::exp2((i + 0.5) / BINS_PAR_OCTAVE)), GAMMA_ECRAN);
+        for (const auto& [n, cellules] : presents) somme += cellules * std::pow(tonDe(a, k, n), GAMMA_ECRAN);
         return somme / static_cast<double>(touchees_);
     };
-    // The mean grows with k: bisection on log k.
+    // The mean grows with k: bisection on log k, to a millionth.
     double bas = -40.0, haut = 40.0;
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < 36; ++i) {
         const double milieu = (bas + haut) / 2;
         (moyenne(std::exp(milieu)) < LUMIERE_CIBLE ? bas : haut) = milieu;
     }
