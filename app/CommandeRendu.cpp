@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include "aspect/Aspect.h"
 #include "exploration/Exploration.h"
 #include "fichiers/LecteurIFS.h"
 #include "model/FractalesCollection.h"
@@ -121,6 +122,9 @@ struct Demande {
     QString sortie;
     bool silencieux = false;
     bool aide = false;
+    // The look's settings given, in order (key of aspect/Aspect.h, value),
+    // laid over the look the fractal carries once it is found.
+    std::vector<std::pair<std::string, std::string>> reglagesAspect;
 };
 
 constexpr int THREADS_MAX = 256;
@@ -194,6 +198,18 @@ QString lireArguments(const QStringList& arguments, Demande& d) {
     for (const auto* o : {&aide, &sortie, &taille, &points, &ombrage, &couleur, &surech, &fenetre,
                           &threads, &memoire, &profondeur, &silence, &rotation})
         p.addOption(*o);
+    // The look: each option one setting of aspect/Aspect.h.
+    const std::pair<const char*, const char*> reglages[] = {
+        {"palette", "palette"},   {"colour-speed", "vitesse"}, {"brightness", "luminosite"},
+        {"gamma", "gamma"},       {"gamma-threshold", "seuil"}, {"vibrancy", "vibrance"},
+        {"highlight", "reflets"}, {"background", "fond"},       {"estimator", "estimateur"}};
+    std::vector<QCommandLineOption> optionsAspect;
+    for (const auto& [nom, cle] : reglages) {
+        optionsAspect.emplace_back(QString::fromLatin1(nom), QString(), QStringLiteral("VALEUR"));
+        p.addOption(optionsAspect.back());
+    }
+    optionsAspect.emplace_back(QStringLiteral("color-speed"), QString(), QStringLiteral("VALEUR"));
+    p.addOption(optionsAspect.back());
     p.addPositionalArgument(QStringLiteral("entree"), QString());
 
     const QStringList joints = joindreFenetre(arguments);
@@ -307,6 +323,20 @@ QString lireArguments(const QStringList& arguments, Demande& d) {
             return QStringLiteral("profondeur invalide « %1 » : 8 ou 16 bits par canal").arg(v);
         d.rendu.options.bits = v.toInt();
     }
+    for (std::size_t i = 0; i < optionsAspect.size(); ++i) {
+        if (!p.isSet(optionsAspect[i])) continue;
+        const char* option = i < std::size(reglages) ? reglages[i].first : "color-speed";
+        const char* reglage = i < std::size(reglages) ? reglages[i].second : "vitesse";
+        const QString v = p.value(optionsAspect[i]);
+        // "address:K": colour by the address of the last K maps.
+        const bool adresse = std::string_view(reglage) == "vitesse" && v.startsWith(QStringLiteral("address:"));
+        std::pair<std::string, std::string> r{adresse ? "adresse" : reglage, (adresse ? v.mid(8) : v).toStdString()};
+        Aspect essai;
+        std::string erreur;
+        if (!reglerAspect(essai, r.first, r.second, erreur))
+            return QStringLiteral("--%1 invalide : %2").arg(QLatin1String(option), QString::fromStdString(erreur));
+        d.reglagesAspect.push_back(std::move(r));
+    }
     if (d.aide) return {};
 
     const QStringList positionnels = p.positionalArguments();
@@ -417,6 +447,12 @@ bool trouverFractale(const QString& e, DemandeRendu& r, QString& chemin, QString
     r.transfos = entree->transfos;
     r.transfos3D = entree->transfos3D;
     if (entree->fenetreConnue) r.fenetreEntree = entree->fenetre;
+    std::vector<std::string> erreursAspect;
+    r.options.aspect = aspectDuCommentaire(entree->commentaire, erreursAspect);
+    if (!silencieux)
+        for (const std::string& x : erreursAspect)
+            ecrireTerminal(stderr, QStringLiteral("quilvane render : « %1 », aspect : %2 (valeur par défaut gardée)\n")
+                                       .arg(QString::fromStdString(entree->nom), QString::fromStdString(x)));
     return true;
 }
 
@@ -443,6 +479,28 @@ QString texteAide(const Demande& d) {
         "                         l'a produit, fondue selon la densité\n"
         "  --colour address:K     chaque point de la couleur de son adresse : les K\n"
         "                         dernières transformations qui l'ont produit\n"
+        "\n"
+        "L'aspect (l'une de ces options le demande ; il part de celui que la fractale\n"
+        "porte, sinon des valeurs par défaut) :\n"
+        "  --palette NOM|FICHIER  dégradé : Braise (par défaut), Océan, Forêt, Aurore,\n"
+        "                         Glacier, Crépuscule, Lavande, Ambre, Arc-en-ciel,\n"
+        "                         Corail, Émeraude, Cuivre, Encre, Cartes (une couleur\n"
+        "                         par transformation) ; ou un dégradé .ggr, une palette\n"
+        "                         .gpl de GIMP, par chemin ou par nom\n"
+        "  --colour-speed V       0 à 1 (0,5 par défaut) : à chaque transformation, la\n"
+        "                         couleur du point va vers la sienne ; 1 : la dernière\n"
+        "                         décide, 0 : l'adresse du point ; address:K : les K\n"
+        "                         dernières transformations exactement\n"
+        "  --brightness B         luminosité, 0 à 100 (1 par défaut) ; l'exposition se\n"
+        "                         règle seule sur la densité, la même à toute taille\n"
+        "  --gamma G              0,1 à 10 (2 par défaut) ; --gamma-threshold S : en\n"
+        "                         dessous de S (0,01), une droite, moins de grain\n"
+        "  --vibrancy V           0 à 1 : 1 garde les couleurs vives, 0 les éclaircit\n"
+        "  --highlight H          0 à 10 : au-delà du blanc, 0 garde la teinte, plus\n"
+        "                         tourne plus vite au blanc (1 par défaut)\n"
+        "  --background #RRVVBB   couleur du fond (#000000 par défaut)\n"
+        "  --estimator R          lisse les régions clairsemées, noyau jusqu'à R\n"
+        "                         cellules (0 : aucun, par défaut)\n"
         "  --supersample N        calcule N fois plus grand par axe, puis filtre (1 à %3)\n"
         "  --window XMIN XMAX YMIN YMAX\n"
         "                         la région du plan (sinon celle de la fractale, ou un\n"
@@ -566,6 +624,12 @@ int executerRendu(int argc, char** argv) {
     QString erreur;
     if (!trouverFractale(d.entree, d.rendu, chemin, erreur, d.silencieux)) return echouer(STATUT_ECHEC, erreur);
     if (const QString refus = refusAdresse(d.rendu); !refus.isEmpty()) return echouer(STATUT_USAGE, refus);
+    // The options given over the look the fractal carries.
+    if (!d.reglagesAspect.empty() && !d.rendu.options.aspect) d.rendu.options.aspect = Aspect{};
+    for (const auto& [cle, valeur] : d.reglagesAspect) {
+        std::string ignoree;
+        reglerAspect(*d.rendu.options.aspect, cle, valeur, ignoree);
+    }
 
     // The picture never replaces what it is drawn from.
     if (!chemin.isEmpty() && memeFichier(chemin, d.sortie))
@@ -592,8 +656,10 @@ int executerRendu(int argc, char** argv) {
     std::string raison;
     const std::optional<PlanRendu> plan = planifierRendu(d.rendu, refus, raison);
     if (!plan)
-        return echouer(refus == RefusRendu::RotationPlane || refus == RefusRendu::FenetreTropGrande ? STATUT_USAGE
-                                                                                                    : STATUT_ECHEC,
+        return echouer(refus == RefusRendu::RotationPlane || refus == RefusRendu::FenetreTropGrande ||
+                               refus == RefusRendu::Palette
+                           ? STATUT_USAGE
+                           : STATUT_ECHEC,
                        QString::fromStdString(raison));
     const OptionsRendu& o = plan->options;
     if (plan->bandes.bandes > 1 && !d.silencieux) {
