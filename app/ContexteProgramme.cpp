@@ -29,6 +29,9 @@ public:
     }
 
     ModeConception* conception() const override { return Form1 != nullptr ? &Form1->conception : nullptr; }
+    void basculerApercu(bool actif) override {
+        if (Form1 != nullptr) Form1->basculerApercu(actif);
+    }
     void basculerConception(bool actif) override {
         if (Form1 != nullptr) Form1->basculerConception(actif);
     }

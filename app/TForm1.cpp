@@ -38,7 +38,7 @@ void TForm1::FormPaint() {
         return;
     }
     if (!bitmap) return;
-    Peindre(*bitmap);
+    Peindre(bitmapApercu_ ? *bitmapApercu_ : *bitmap);
 }
 
 void TForm1::FormResize() { aRedimensionner = true; }
@@ -84,6 +84,10 @@ void TForm1::iterationBoucle() {
         aRedimensionner = false;
         reconstruireSurface();
     }
+    if (apercu_) {
+        iterationApercu();
+        return;
+    }
     if (!lecture || !lecture(ecran)) traceur->etape(ecran);
     afficher();
 }
@@ -93,6 +97,11 @@ void TForm1::reconstruireSurface() {
     bitmap.reset();
     bitmap = creerBitmap();
     construireEcran(ecran, *bitmap);
+    if (apercu_) {
+        ecranApercu_ = Ecran{};
+        bitmapApercu_ = creerBitmap();
+        construireEcran(ecranApercu_, *bitmapApercu_);
+    }
 }
 
 std::unique_ptr<Bitmap> TForm1::creerBitmap() {

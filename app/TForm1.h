@@ -2,7 +2,8 @@
 
 // Sections: the design's fields, the render loop and its halves, the
 // window's events (mouse handlers in TForm1Souris.cpp), rest and the view
-// (TForm1Vue.cpp), design mode (TForm1Conception.cpp).
+// (TForm1Vue.cpp), design mode (TForm1Conception.cpp), the render's
+// preview (TForm1Apercu.cpp).
 
 #include <cstdint>
 #include <functional>
@@ -22,6 +23,7 @@
 #include "platform/FenetreProgression.h"
 #include "platform/Forme.h"
 #include "raster/Ecran.h"
+#include "rendu/Apercu.h"
 
 class QLabel;
 class QTimer;
@@ -137,6 +139,20 @@ public:
     // undo step; the release calls surFinSaisie as for a handle.
     std::function<void(const QString&)> surDebutGeste;
 
+    // --- the render's preview (TForm1Apercu.cpp) --------------------------------
+    // On, the window shows the render of the current entry and view as its
+    // points accumulate (rendu/Apercu.h), with the entry's look or the
+    // default one; the engine still draws its white points into the surface,
+    // unseen, so that turning the preview off shows them as they are.
+    void basculerApercu(bool actif);
+    bool apercuActif() const { return apercu_ != nullptr; }
+    // The preview has counted all it will: the loop may rest.
+    bool apercuFini() const;
+    // The picture the preview shows, or null when it is off.
+    const Bitmap* bitmapApercu() const { return bitmapApercu_.get(); }
+    // Times the preview started again (an edit, a zoom, a pan, a resize).
+    int departsApercu() const { return departsApercu_; }
+
     // --- addresses (TForm1Adresses.cpp) -----------------------------------------
     // On: hovering the attractor shows the address of the piece under the
     // pointer (a note at the bottom, a tooltip) and outlines the piece; a
@@ -162,6 +178,15 @@ private:
     bool zoomerSurPiece();
     void dessinerContourAdresse(std::uint32_t* pixels, std::ptrdiff_t pas, int largeur, int hauteur);
     bool dessusConception();
+    std::unique_ptr<Apercu> apercu_;
+    std::unique_ptr<Bitmap> bitmapApercu_;
+    Ecran ecranApercu_;
+    int departsApercu_ = 0;
+    double pointsParSeconde_ = 0;  // the count's pace, for a frame's share
+    // One frame of the preview: started again if its subject changed, a
+    // few chunks more, shaded and shown.
+    void iterationApercu();
+    Apercu::Sujet sujetApercu() const;
 
     // The overlay, drawn over the surface on its way to the window, never
     // into it; drawn again only when it changed.

@@ -17,7 +17,9 @@ constexpr int CRAN = 120;  // eighths of a degree in a wheel notch
 
 bool TForm1::auRepos() const {
     const TraceurIFS* t = traceur.get();
-    return t != nullptr && !t->pointsActifs && !t->aEffacer && !t->aTracerContour0 &&
+    // With the preview, the hidden white points wait for the next change.
+    const bool points = apercu_ ? !apercuFini() : t != nullptr && t->pointsActifs;
+    return t != nullptr && !points && !t->aEffacer && !t->aTracerContour0 &&
            !t->aTracerContours && !t->aTracerContours2 && !t->aTracerPoignees &&
            t->sommetSaisi == -1 && !aRedimensionner && !aQuitter && !lecture;
 }

@@ -1,7 +1,7 @@
 #include "panel/Commandes.h"
 
-// The "Affichage" menu: zoom about the drawing window's centre, and back to
-// the entry's window. The drawing window does the work.
+// The "Affichage" menu: zoom about the drawing window's centre, back to
+// the entry's window, the render's preview. The drawing window does the work.
 
 #include <QAction>
 
@@ -30,4 +30,5 @@ void connecterCommandesAffichage(TfrmQuilvane& panneau, MenuPrincipal& menu,
         fenetre->raise();
         fenetre->activateWindow();
     });
+    QObject::connect(menu.apercuRendu, &QAction::toggled, &panneau, [p](bool actif) { p->basculerApercu(actif); });
 }

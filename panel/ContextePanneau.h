@@ -58,4 +58,7 @@ public:
     // when none).
     virtual void basculerAdresses(bool actif) = 0;
     virtual QString adresseSurvolee() const = 0;
+
+    // The render's preview in the drawing window, on or off.
+    virtual void basculerApercu(bool) {}
 };

@@ -60,6 +60,8 @@ MenuPrincipal::MenuPrincipal(QWidget* parent) : QMenuBar(parent) {
                        {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
     zoomArriere = action(menuAffichage, "Zoom a&rrière", {QKeySequence(Qt::CTRL | Qt::Key_Minus)});
     vueOrigine = action(menuAffichage, "Vue d'&origine", {QKeySequence(Qt::Key_Home)});
+    apercuRendu = action(menuAffichage, "A&perçu du rendu", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)});
+    apercuRendu->setCheckable(true);
     menuAffichage->addSeparator();
     bibliotheque = action(menuAffichage, "&Bibliothèque", {QKeySequence(Qt::CTRL | Qt::Key_B)});
     adresses = action(menuAffichage, "&Adresses");

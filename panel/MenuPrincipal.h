@@ -38,6 +38,7 @@ public:
     QAction* zoomAvant;    // Ctrl++
     QAction* zoomArriere;  // Ctrl+-
     QAction* vueOrigine;   // Home
+    QAction* apercuRendu;  // Ctrl+Shift+P, checkable
     QAction* bibliotheque; // Ctrl+B
     QAction* adresses;     // checkable: the address under the pointer
     QAction* copierAdresse;
