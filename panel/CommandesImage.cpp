@@ -8,6 +8,7 @@
 
 #include <QAction>
 
+#include "aspect/Aspect.h"
 #include "engine/TraceurIFS.h"
 #include "fichiers/ChargementIFS.h"
 #include "fichiers/EcrivainIFS.h"
@@ -17,6 +18,8 @@
 #include "panel/CommandesFichier.h"
 #include "panel/ContextePanneau.h"
 #include "panel/DialogueRendu.h"
+#include "panel/EtapesEdition.h"
+#include "panel/HistoriqueEdition.h"
 #include "panel/MenuPrincipal.h"
 #include "panel/TfrmQuilvane.h"
 #include "platform/Bitmap.h"
@@ -76,6 +79,10 @@ SourceRendu sourceRendu(const ContextePanneau& programme) {
         if (!t.rotationVue.estIdentite()) s.angles = anglesDe(t.rotationVue.m);
     }
     s.vue = Fenetre{t.zoom.xmin, t.zoom.xmax, t.zoom.ymin, t.zoom.ymax};
+    if (static_cast<std::size_t>(c.numFractale) < c.commentaires.size()) {
+        std::vector<std::string> erreurs;  // a damaged value keeps its default
+        s.aspect = aspectDuCommentaire(c.commentaires[static_cast<std::size_t>(c.numFractale)], erreurs);
+    }
     s.largeurEcran = ecran->largeur;
     s.hauteurEcran = ecran->hauteur;
     const FractalesCollection integrees;
@@ -95,6 +102,20 @@ void ouvrirDialogueRendu(TfrmQuilvane& panneau, ContextePanneau& programme) {
         d->setWindowFlag(Qt::Window);
         d->surRenduEnCours = [p](bool oui) {
             if (bool* ceder = p->crochets().cederAuRendu) *ceder = oui;
+        };
+        // The look kept in the entry's comment block, one undo step.
+        d->surGarderAspect = [&panneau, p](const Aspect& a) {
+            TraceurIFS* t = p->moteur();
+            auto* historique = panneau.findChild<HistoriqueEdition*>();
+            if (t == nullptr || historique == nullptr) return;
+            FractalesCollection& f = t->fractales;
+            const auto i = static_cast<std::size_t>(f.numFractale);
+            if (i >= f.commentaires.size()) return;
+            const std::string apres = commentaireAvecAspect(f.commentaires[i], a);
+            if (apres == f.commentaires[i]) return;
+            historique->pousser(new EtapeCommentaire(f.identifiantCourant(), f.commentaires[i], apres,
+                                                     QStringLiteral("l'aspect de « %1 »")
+                                                         .arg(QString::fromStdString(f.noms[i]))));
         };
         // Quitting stops a render first: nothing half-written is left.
         if (std::function<void(int)>* terminer = programme.crochets().terminer)

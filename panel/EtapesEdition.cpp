@@ -221,6 +221,23 @@ void EtapeRenommage::nommer(const std::string& nom) {
 void EtapeRenommage::undo() { nommer(avant_); }
 void EtapeRenommage::redo() { nommer(apres_); }
 
+EtapeCommentaire::EtapeCommentaire(std::uint64_t id, std::string avant, std::string apres, const QString& texte)
+    : id_(id), avant_(std::move(avant)), apres_(std::move(apres)) {
+    setText(texte);
+}
+
+void EtapeCommentaire::poser(const std::string& commentaire) {
+    TraceurIFS* t = traceurEdition();
+    if (t == nullptr) return;
+    const int i = t->fractales.indiceDe(id_);
+    if (i < 0 || static_cast<std::size_t>(i) >= t->fractales.commentaires.size()) return;
+    t->fractales.commentaires[static_cast<std::size_t>(i)] = commentaire;
+    rafraichirPanneau(false);
+}
+
+void EtapeCommentaire::undo() { poser(avant_); }
+void EtapeCommentaire::redo() { poser(apres_); }
+
 EtapeRetrait::EtapeRetrait(std::uint64_t id, const std::string& nom, QUndoCommand* parent)
     : QUndoCommand(parent), id_(id) {
     setText(QStringLiteral("la suppression de « %1 »").arg(QString::fromStdString(nom)));

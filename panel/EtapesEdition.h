@@ -139,6 +139,19 @@ private:
     void nommer(const std::string& nom);
 };
 
+// An entry's comment block changed (its look kept with it).
+class EtapeCommentaire : public QUndoCommand {
+public:
+    EtapeCommentaire(std::uint64_t id, std::string avant, std::string apres, const QString& texte);
+    void undo() override;
+    void redo() override;
+
+private:
+    std::uint64_t id_;
+    std::string avant_, apres_;
+    void poser(const std::string& commentaire);
+};
+
 // An entry taken out of the library (never the last one); undo puts it
 // back where it was, whole (maps, window, file, comments, identifier), and
 // makes it current again if it was.
