@@ -1,15 +1,18 @@
 #include "app/TForm1.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 
 #include <QApplication>
+#include <QLocale>
 #include <QTimer>
 
 #include "app/FiltreClavierVue.h"
 #include "panel/TfrmQuilvane.h"
 #include "pieces/PiecesVue.h"
 #include "platform/Application.h"
+#include "platform/PlaceEcran.h"
 
 TForm1* Form1 = nullptr;
 
@@ -73,6 +76,8 @@ void TForm1::demarrerBoucle() {
     traceur->piecesVue = std::make_unique<PiecesVue>();
     if (frmQuilvane != nullptr) {
         frmQuilvane->MettreAJour();
+        // Its usual place, unless a small screen leaves it partly off.
+        garderDansEcran(*frmQuilvane);
         frmQuilvane->Show();
     }
     aRedimensionner = false;
@@ -90,6 +95,39 @@ void TForm1::iterationBoucle() {
     }
     if (!lecture || !lecture(ecran)) traceur->etape(ecran);
     afficher();
+    afficherZoom();
+}
+
+namespace {
+// "×86,7", "×0,25", "×12 345", "×1,2e+20": French decimals.
+QString texteZoom(double facteur) {
+    const QLocale fr(QLocale::French);
+    if (facteur >= 1e9) return QStringLiteral("×") + fr.toString(facteur, 'g', 2);
+    if (facteur >= 1000) return QStringLiteral("×") + fr.toString(std::round(facteur), 'f', 0);
+    return QStringLiteral("×") + fr.toString(facteur, 'f', facteur >= 1 ? 1 : 2);
+}
+}  // namespace
+
+void TForm1::afficherZoom() {
+    if (!traceur) return;
+    const Fenetre& f = traceur->fractales.fenetreCourante();
+    const double facteur = (f.xmax - f.xmin) / (traceur->zoom.xmax - traceur->zoom.xmin);
+    const QString titre = windowTitle();
+    const QString separateur = QStringLiteral(" — ");
+    // The title the document gives ("NAME — Quilvane", "Quilvane"), without
+    // a readout of ours.
+    QStringList parties = titre.split(separateur);
+    if (parties.size() >= 2 && parties[parties.size() - 2].startsWith(QStringLiteral("×")))
+        parties.removeAt(parties.size() - 2);
+    const bool montrer = std::isfinite(facteur) && facteur > 0 && std::fabs(facteur - 1) > 1e-9;
+    if (montrer) {
+        const QString z = texteZoom(facteur);
+        if (parties.size() >= 2 && parties[parties.size() - 2] == z && titre.endsWith(separateur + parties.back()))
+            return;
+        parties.insert(parties.size() - 1, z);
+    }
+    const QString nouveau = parties.join(separateur);
+    if (nouveau != titre) setWindowTitle(nouveau);
 }
 
 void TForm1::reconstruireSurface() {

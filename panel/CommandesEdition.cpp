@@ -21,6 +21,7 @@
 #include "panel/MenuPrincipal.h"
 #include "panel/Renommage.h"
 #include "panel/TfrmQuilvane.h"
+#include "platform/PlaceEcran.h"
 
 namespace {
 
@@ -136,9 +137,11 @@ void connecterCommandesEdition(TfrmQuilvane& panneau, MenuPrincipal& menu, Conte
         auto* fenetre = p->findChild<FenetreBibliotheque*>();
         if (fenetre == nullptr) {
             fenetre = new FenetreBibliotheque(*historique, *p);
-            // Below the panel, its left edge aligned with the panel's.
+            // Below the panel, its left edge aligned with the panel's, inside
+            // the screen; where the user left it last if that is on a screen.
             const QRect cadre = p->frameGeometry();
-            fenetre->move(cadre.left(), cadre.bottom() + 12);
+            placerDansEcran(*fenetre, QPoint(cadre.left(), cadre.bottom() + 12) + QPoint(4, 30),
+                            QStringLiteral("bibliotheque"));
         }
         fenetre->show();
         fenetre->raise();

@@ -31,6 +31,7 @@
 #include "model/Rapport.h"
 #include "panel/CommandesFichier.h"
 #include "panel/PanneauAspect.h"
+#include "platform/PlaceEcran.h"
 #include "platform/Reglages.h"
 #include "platform/RenduPng.h"
 
@@ -294,6 +295,9 @@ void DialogueRendu::showEvent(QShowEvent* e) {
             voulu = voulu.boundedTo(place);
         }
         resize(voulu);
+        // Qt centred it on the panel at its former size: inside the screen
+        // now, or where the user left it last.
+        placerDansEcran(*this, geometry().topLeft(), QStringLiteral("rendu"));
     }
     minuterie_.start();
     QDialog::showEvent(e);

@@ -75,14 +75,19 @@ FenetreBibliotheque::FenetreBibliotheque(HistoriqueEdition& historique, TfrmQuil
     auto* haut = new QHBoxLayout;
     haut->addWidget(recherche, 1);
     haut->addWidget(compte);
+    // Two rows of buttons: in one, they would be wider than a small screen
+    // at a scale of 2 (512 pixels).
     auto* bas = new QHBoxLayout;
     for (QPushButton* b : {boutonAfficher, boutonRenommer, boutonDupliquer, boutonSupprimer}) bas->addWidget(b);
     bas->addStretch(1);
-    bas->addWidget(boutonEnregistrer);
+    auto* bas2 = new QHBoxLayout;
+    bas2->addStretch(1);
+    bas2->addWidget(boutonEnregistrer);
     auto* tout = new QVBoxLayout(this);
     tout->addLayout(haut);
     tout->addWidget(liste, 1);
     tout->addLayout(bas);
+    tout->addLayout(bas2);
     resize(720, 520);
 
     connect(recherche, &QLineEdit::textChanged, this, [this](const QString& t) {
@@ -100,6 +105,14 @@ FenetreBibliotheque::FenetreBibliotheque(HistoriqueEdition& historique, TfrmQuil
     connect(boutonEnregistrer, &QPushButton::clicked, this, &FenetreBibliotheque::enregistrerSelection);
     connect(liste->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &FenetreBibliotheque::activerBoutons);
+    // By identifier: a change of the library moves the indices.
+    connect(liste->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        idsChoisis_.clear();
+        if (const TraceurIFS* t = traceurEdition())
+            for (int i : selection())
+                if (static_cast<std::size_t>(i) < t->fractales.identifiants.size())
+                    idsChoisis_.push_back(t->fractales.identifiants[static_cast<std::size_t>(i)]);
+    });
 
     demandeVignettes_.setSingleShot(true);
     demandeVignettes_.setInterval(40);
@@ -125,7 +138,9 @@ void FenetreBibliotheque::recharger() {
     const TraceurIFS* t = traceurEdition();
     // The selection and the row in view survive, by entry.
     const std::vector<int> avant = selection();
-    modele->recharger(t != nullptr ? &t->fractales : nullptr);
+    // The selected entries stay listed: one renamed out of the search does
+    // not vanish under the user's eyes.
+    modele->recharger(t != nullptr ? &t->fractales : nullptr, idsChoisis_);
     if (t != nullptr) {
         const int courante = modele->ligne(t->fractales.numFractale);
         QItemSelection s;

@@ -60,6 +60,7 @@ private:
     HistoriqueEdition& historique_;
     TfrmQuilvane& panneau_;
     std::unique_ptr<AtelierVignettes> atelier_;
+    std::vector<std::uint64_t> idsChoisis_;  // the selected entries, by identifier
     QTimer demandeVignettes_;  // gathers scrolls and resizes into one request
     QTimer rechargement_;      // gathers the library's changes
 

@@ -1,5 +1,7 @@
 #include "panel/ModeleBibliotheque.h"
 
+#include <algorithm>
+
 #include <QColor>
 
 #include "document/Document.h"
@@ -11,9 +13,11 @@ ModeleBibliotheque::ModeleBibliotheque(QObject* parent)
     attente_.fill(QColor(24, 24, 24));
 }
 
-void ModeleBibliotheque::recharger(const FractalesCollection* c) {
+void ModeleBibliotheque::recharger(const FractalesCollection* c, const std::vector<std::uint64_t>& gardes) {
     beginResetModel();
     c_ = c;
+    for (std::uint64_t id : gardes)
+        if (std::find(gardes_.begin(), gardes_.end(), id) == gardes_.end()) gardes_.push_back(id);
     cles_.clear();
     if (c_ != nullptr) {
         cles_.reserve(static_cast<std::size_t>(c_->nbFractales));
@@ -28,6 +32,7 @@ void ModeleBibliotheque::filtrer(const QString& texte) {
     if (r == recherche_) return;
     beginResetModel();
     recherche_ = r;
+    gardes_.clear();
     calculerVisibles();
     endResetModel();
 }
@@ -35,7 +40,10 @@ void ModeleBibliotheque::filtrer(const QString& texte) {
 void ModeleBibliotheque::calculerVisibles() {
     visibles_.clear();
     for (std::size_t i = 0; i < cles_.size(); ++i)
-        if (recherche_.empty() || cles_[i].find(recherche_) != std::string::npos) visibles_.push_back(static_cast<int>(i));
+        if (recherche_.empty() || cles_[i].find(recherche_) != std::string::npos ||
+            (!gardes_.empty() && i < c_->identifiants.size() &&
+             std::find(gardes_.begin(), gardes_.end(), c_->identifiants[i]) != gardes_.end()))
+            visibles_.push_back(static_cast<int>(i));
 }
 
 int ModeleBibliotheque::indice(int ligne) const {
@@ -91,7 +99,13 @@ QVariant ModeleBibliotheque::data(const QModelIndex& index, int role) const {
         if (Document::integreeIntacte(*c_, i)) return QStringLiteral("intégrée");
         return QStringLiteral("non enregistrée");
     }
-    case Transformations: return c_->ifs[k]->nb;
+    case Transformations:
+        // Entries of space are marked: they turn with the right button.
+        if (c_->ifs[k]->est3D())
+            return role == Qt::ToolTipRole
+                       ? QStringLiteral("Fractale de l'espace (3D) : un glisser du bouton droit la fait tourner")
+                       : QVariant(QStringLiteral("3D · %1").arg(c_->ifs[k]->nb));
+        return c_->ifs[k]->nb;
     case Commentaires: {
         const QString c = QString::fromStdString(c_->commentaires[k]);
         if (role == Qt::ToolTipRole) return c;

@@ -23,7 +23,10 @@ public:
     explicit ModeleBibliotheque(QObject* parent = nullptr);
 
     // Reads c again (after any change of the library), keeping the search.
-    void recharger(const FractalesCollection* c);
+    // The entries of identifiers gardes stay listed even when they no longer
+    // match it (an entry renamed while the list is searched), until the
+    // search changes.
+    void recharger(const FractalesCollection* c, const std::vector<std::uint64_t>& gardes = {});
     // Keeps the entries whose name contains texte, case and accents aside.
     void filtrer(const QString& texte);
 
@@ -45,6 +48,7 @@ private:
     const FractalesCollection* c_ = nullptr;
     std::vector<std::string> cles_;  // search key of each entry
     std::string recherche_;
+    std::vector<std::uint64_t> gardes_;
     std::vector<int> visibles_;
     QCache<std::uint64_t, QPixmap> vignettes_;
     QPixmap attente_;  // shown until the picture is drawn

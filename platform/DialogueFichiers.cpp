@@ -1,5 +1,6 @@
 #include "platform/DialogueFichiers.h"
 
+#include <QCursor>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QGuiApplication>
@@ -8,6 +9,8 @@
 #include <QLocale>
 #include <QScreen>
 #include <QTreeView>
+
+#include "platform/PlaceEcran.h"
 
 namespace {
 
@@ -61,7 +64,9 @@ void franciserDialogue(QFileDialog& dialogue) {
         entete->setSectionResizeMode(0, QHeaderView::Stretch);
         for (int c = 1; c <= 3; ++c) entete->setSectionResizeMode(c, QHeaderView::ResizeToContents);
     }
-    const QScreen* ecran = QGuiApplication::primaryScreen();
-    const QSize place = ecran != nullptr ? ecran->availableSize() : QSize(1024, 768);
-    dialogue.resize(std::min(860, place.width()), std::min(520, place.height()));
+    // Centred, and whole inside the screen with its frame.
+    const QRect zone = zoneEcran(QCursor::pos());
+    QRect client(0, 0, 860, 520);
+    client.moveCenter(zone.center());
+    dialogue.setGeometry(clientDansZone(client, cadreFenetre(dialogue), zone));
 }

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -16,6 +17,7 @@
 #include "engine/TraceurIFS.h"
 #include "fichiers/LecteurIFS.h"
 #include "model/Rapport.h"
+#include "model/Transfo3D.h"
 #include "panel/CommandesFichier.h"
 #include "panel/DocumentCourant.h"
 #include "panel/EtapesEdition.h"
@@ -102,6 +104,51 @@ private slots:
         QCOMPARE(b->modele->rowCount(), 0);
         QTest::keyClick(b->recherche, Qt::Key_Return);
         QCOMPARE(t().fractales.nomCourant(), std::string("fern"));
+    }
+
+    // 1024x768 at a scale of 2 is 512x384: the window, its frame and every
+    // button fit in it, and it opens whole inside the screen.
+    void tientDansUnPetitEcran() {
+        const QSize minimum = b->minimumSizeHint();
+        QVERIFY2(minimum.width() + 8 <= 512 && minimum.height() + 34 <= 384,
+                 qPrintable(QStringLiteral("%1x%2").arg(minimum.width()).arg(minimum.height())));
+        const QRect ecran = b->screen()->availableGeometry();
+        QVERIFY2(ecran.contains(b->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                   .arg(b->frameGeometry().x())
+                                                                   .arg(b->frameGeometry().y())
+                                                                   .arg(b->frameGeometry().width())
+                                                                   .arg(b->frameGeometry().height())));
+    }
+
+    // Renamed out of the search, an entry stays listed and selected until
+    // the search changes; entries of space are marked.
+    void renommeeDansUneRecherche() {
+        QTest::keyClicks(b->recherche, QStringLiteral("koch"));
+        QCOMPARE(nomsListes(), QStringList{QStringLiteral("koch")});
+        choisir("koch");
+        definirDemandeNom([](const QString&) { return std::optional<QString>(QStringLiteral("flocon")); });
+        b->boutonRenommer->click();
+        QTRY_COMPARE(nomsListes(), QStringList{QStringLiteral("flocon")});
+        QCOMPARE(b->liste->selectionModel()->selectedRows().size(), 1);
+        QVERIFY(b->boutonRenommer->isEnabled());
+        b->recherche->clear();
+        QTest::keyClicks(b->recherche, QStringLiteral("koch"));
+        QCOMPARE(b->modele->rowCount(), 0);
+
+        Transfo3D m;
+        m.m[0] = m.m[4] = m.m[8] = 0.5;
+        m.p = 1;
+        auto ifs = std::make_unique<Transformations>(partiesPlanes({m}));
+        ifs->transfos3D = {m};
+        t().fractales.ajouter(std::move(ifs), "cube", 0, 0, 0, 0);
+        ModeleBibliotheque modele;
+        modele.recharger(&t().fractales);
+        modele.filtrer(QStringLiteral("cube"));
+        QCOMPARE(modele.rowCount(), 1);
+        const QString marque = modele.data(modele.index(0, ModeleBibliotheque::Transformations), Qt::DisplayRole).toString();
+        QVERIFY2(marque.contains(QStringLiteral("3D")), qPrintable(marque));
+        modele.filtrer(QStringLiteral("fern"));
+        QCOMPARE(modele.data(modele.index(0, ModeleBibliotheque::Transformations), Qt::DisplayRole).toInt(), 4);
     }
 
     void renommerDupliquerSupprimerEtAnnuler() {
