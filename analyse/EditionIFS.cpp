@@ -17,15 +17,40 @@ Transfo copieReduite(const Transfo& t, const PointPlan& centre, double facteur) 
     return r;
 }
 
-std::vector<Transfo> avecCopie(const std::vector<Transfo>& transfos, int i, const PointPlan& centre) {
+namespace {
+// Appends copie as a sharer of map i's weight.
+std::vector<Transfo> avecPartage(const std::vector<Transfo>& transfos, int i, Transfo copie) {
     std::vector<Transfo> r = transfos;
-    if (i < 0 || i >= static_cast<int>(r.size())) return r;
     const auto pos = static_cast<std::size_t>(i);
-    Transfo copie = copieReduite(r[pos], centre);
     r[pos].p *= 0.5;
     copie.p = r[pos].p;
-    r.insert(r.begin() + i + 1, copie);
+    r.push_back(copie);
     return r;
+}
+bool horsDe(const std::vector<Transfo>& transfos, int i) { return i < 0 || i >= static_cast<int>(transfos.size()); }
+}  // namespace
+
+std::vector<Transfo> avecCopie(const std::vector<Transfo>& transfos, int i, const PointPlan& centre) {
+    if (horsDe(transfos, i)) return transfos;
+    return avecPartage(transfos, i, copieReduite(transfos[static_cast<std::size_t>(i)], centre));
+}
+
+std::vector<Transfo> avecCopie(const std::vector<Transfo>& transfos, int i, const PointPlan& centre,
+                               const PointPlan& cible) {
+    if (horsDe(transfos, i)) return transfos;
+    Transfo copie = copieReduite(transfos[static_cast<std::size_t>(i)], centre);
+    const PointPlan ici = copie.image(centre);
+    const double e = copie.e + (cible.x - ici.x), f = copie.f + (cible.y - ici.y);
+    if (std::isfinite(e) && std::isfinite(f)) {
+        copie.e = e;
+        copie.f = f;
+    }
+    return avecPartage(transfos, i, copie);
+}
+
+std::vector<Transfo> avecDoublon(const std::vector<Transfo>& transfos, int i) {
+    if (horsDe(transfos, i)) return transfos;
+    return avecPartage(transfos, i, transfos[static_cast<std::size_t>(i)]);
 }
 
 std::vector<Transfo> poidsNormalises(const std::vector<Transfo>& transfos) {

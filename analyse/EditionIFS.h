@@ -17,9 +17,17 @@
 // was. Its weight is left to the caller.
 Transfo copieReduite(const Transfo& t, const PointPlan& centre, double facteur = 0.5);
 
-// Inserts the shrunk copy of map i after it; the two share i's weight, so
-// the other maps keep theirs and the copy is drawn at once.
+// Appends the shrunk copy of map i, last, so that no other map changes its
+// number or its colour; the two share i's weight, so the other maps keep
+// theirs and the copy is drawn at once.
 std::vector<Transfo> avecCopie(const std::vector<Transfo>& transfos, int i, const PointPlan& centre);
+// The same, the copy moved so that the image of centre lands on cible (a
+// point the user sees).
+std::vector<Transfo> avecCopie(const std::vector<Transfo>& transfos, int i, const PointPlan& centre,
+                               const PointPlan& cible);
+// Appends map i itself, last; the two share i's weight, so the attractor
+// does not change until one of them is moved.
+std::vector<Transfo> avecDoublon(const std::vector<Transfo>& transfos, int i);
 
 // The weights scaled to sum 1; equal weights when they sum to 0 or to
 // something that is not a finite positive number.

@@ -31,8 +31,9 @@ void rendreFlechesALaVue(QWidget& panneau) {
 
 bool FiltreClavierVue::eventFilter(QObject* objet, QEvent* e) {
     if (e->type() == QEvent::ApplicationDeactivate) {
-        // Space may be released where we do not see it.
+        // Space may be released where we do not see it, and Ctrl.
         fenetre_.espaceEnfonce = false;
+        fenetre_.montrerGrille(false);
         return false;
     }
     if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
@@ -58,12 +59,20 @@ bool FiltreClavierVue::eventFilter(QObject* objet, QEvent* e) {
         return true;
     }
 
+    // Ctrl held shows the grid it snaps to (design mode draws it).
+    if (k->key() == Qt::Key_Control && !k->isAutoRepeat()) fenetre_.montrerGrille(appui);
+
     // Suppr removes the selected map in design mode, from every window of
-    // the program, unless a field is typed into.
-    if (appui && k->key() == Qt::Key_Delete && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
-        !champDeSaisie(focus) && frmQuilvane != nullptr && frmQuilvane->menu->supprimerTransfo->isEnabled()) {
-        frmQuilvane->menu->supprimerTransfo->trigger();
-        return true;
+    // the program, unless a field is typed into; Inser adds one.
+    if (appui && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && !champDeSaisie(focus) &&
+        frmQuilvane != nullptr) {
+        QAction* a = k->key() == Qt::Key_Delete   ? frmQuilvane->menu->supprimerTransfo
+                     : k->key() == Qt::Key_Insert ? frmQuilvane->menu->ajouterTransfo
+                                                  : nullptr;
+        if (a != nullptr && a->isEnabled()) {
+            a->trigger();
+            return true;
+        }
     }
 
     // The drawing window handles its own keys; the panel's arrows come here.

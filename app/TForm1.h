@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 // Sections: the design's fields, the render loop and its halves, the
 // window's events (mouse handlers in TForm1Souris.cpp), rest and the view
 // (TForm1Vue.cpp), design mode (TForm1Conception.cpp), the render's
@@ -54,6 +56,9 @@ public:
     // Its two halves, for tests: steps 1 to 6, and one pass of step 7.
     void demarrerBoucle();
     void iterationBoucle();
+    // The zoom against the entry's window, in the title ("×86,7") once it
+    // is not 1; checked at each iteration, whatever changed the view.
+    void afficherZoom();
 
     // A new black bitmap of the client size.
     std::unique_ptr<Bitmap> creerBitmap();
@@ -138,6 +143,8 @@ public:
     // Called when a press starts a design gesture, with the name of its
     // undo step; the release calls surFinSaisie as for a handle.
     std::function<void(const QString&)> surDebutGeste;
+    // The snapping grid, drawn while Ctrl is held in design mode.
+    void montrerGrille(bool oui);
 
     // --- the render's preview (TForm1Apercu.cpp) --------------------------------
     // On, the window shows the render of the current entry and view as its
@@ -212,8 +219,16 @@ private:
         Conception::Coins coins{};
         bool dessinee = false, forte = false;
         int largeur = 0, hauteur = 0;
+        double ratio = 1.0;
     };
     std::vector<CarteDessus> cartesDessus_;
+    // The grid's pixels, kept with the view and surface they were drawn for.
+    bool grilleVisible_ = false;
+    Superposition grille_;
+    std::array<double, 6> vueGrille_{};
+    // The right button's menu in design mode: add, duplicate, remove the map
+    // under the pointer.
+    void menuConception(int X, int Y);
     // The entry the gesture started on: another one made current meanwhile
     // (a key, a dropped file) is not changed by it.
     std::uint64_t idGeste_ = 0;

@@ -24,6 +24,11 @@ void TForm1::FormMouseDown(BoutonSouris bouton, Qt::KeyboardModifiers etat, int 
         etatPan_ = etat;
         return;
     }
+    // In design mode the right button opens the maps' menu, on the map under it.
+    if (bouton == BoutonSouris::Droit && conception.actif && !traceur->entree3D() && !traceur->modeDefinition) {
+        menuConception(X, Y);
+        return;
+    }
     if (traceur->entree3D()) {
         rotationEnCours_ = bouton == BoutonSouris::Droit;
         xRotation_ = X;

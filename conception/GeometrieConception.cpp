@@ -1,6 +1,7 @@
 #include "conception/GeometrieConception.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <numbers>
 
@@ -43,6 +44,28 @@ void sinCos(double angle, double& s, double& c) {
 Coins coinsImage(const Transfo& t, const Fenetre& r) {
     return {t.image(PointPlan(r.xmin, r.ymin)), t.image(PointPlan(r.xmax, r.ymin)),
             t.image(PointPlan(r.xmax, r.ymax)), t.image(PointPlan(r.xmin, r.ymax))};
+}
+
+Fenetre referenceDansVue(const Transfo& choisie, const Fenetre& fenetre, const Fenetre& vue, double marge) {
+    const double mx = marge * (vue.xmax - vue.xmin), my = marge * (vue.ymax - vue.ymin);
+    const Fenetre dedans{vue.xmin + mx, vue.xmax - mx, vue.ymin + my, vue.ymax - my};
+    auto tient = [&](const Fenetre& r) {
+        for (const PointPlan& p : coinsImage(choisie, r))
+            if (!(p.x >= dedans.xmin && p.x <= dedans.xmax && p.y >= dedans.ymin && p.y <= dedans.ymax))
+                return false;
+        return true;
+    };
+    if (!fenetre.aCadrer() && tient(fenetre)) return fenetre;
+    if (vue.aCadrer() || !std::isfinite(vue.xmax - vue.xmin) || !std::isfinite(vue.ymax - vue.ymin)) return fenetre;
+    const double cx = 0.5 * vue.xmin + 0.5 * vue.xmax, cy = 0.5 * vue.ymin + 0.5 * vue.ymax;
+    const double dx = 0.5 * (vue.xmax - vue.xmin), dy = 0.5 * (vue.ymax - vue.ymin);
+    // Halves: the rectangle changes only when the fit does, not at every
+    // small pan or zoom.
+    for (double s = 1.0; s >= 0x1p-20; s *= 0.5) {
+        const Fenetre r{cx - s * dx, cx + s * dx, cy - s * dy, cy + s * dy};
+        if (tient(r)) return r;
+    }
+    return fenetre;
 }
 
 PointPlan centreImage(const Transfo& t, const Fenetre& r) {
@@ -154,7 +177,22 @@ double pasGrille(double cote) {
 double surGrille(double v, double pas) {
     if (!(pas > 0) || !std::isfinite(pas)) return v;
     const double r = std::round(v / pas) * pas;
-    return std::isfinite(r) ? r : v;
+    // A multiple of 1, 2 or 5 times a power of ten is a short decimal; the
+    // product's last bit is noise.
+    return std::isfinite(r) ? decimalCourt(r, 1e-9 * pas) : v;
+}
+
+double decimalCourt(double v, double tolerance) {
+    if (!std::isfinite(v) || v == 0 || !(tolerance >= 0)) return v;
+    char texte[64];
+    for (int chiffres = 1; chiffres <= 17; ++chiffres) {
+        const auto fin = std::to_chars(texte, texte + sizeof texte, v, std::chars_format::general, chiffres);
+        if (fin.ec != std::errc()) return v;
+        double lu = 0;
+        if (std::from_chars(texte, fin.ptr, lu).ec != std::errc()) return v;
+        if (std::fabs(lu - v) <= tolerance) return lu;
+    }
+    return v;
 }
 
 double angleArrondi(double angle) {

@@ -3,9 +3,11 @@
 // Sections: the maps' parallelograms, picking, the gestures' arithmetic,
 // snapping.
 //
-// A map is shown as the image of its entry's reference rectangle (the
-// entry's window, the box the handle editor starts from). Its corners, in
-// order around, are the images of the rectangle's corners:
+// A map is shown as the image of a reference rectangle: the entry's window
+// when the selected map's image of it lies in the view, else a rectangle
+// that fits the view (referenceDansVue), so that the selected map's corners
+// can always be grabbed. Its corners, in order around, are the images of
+// the rectangle's corners:
 //
 //   3 = M(xmin, ymax)    2 = M(xmax, ymax)
 //          +-------------+
@@ -13,7 +15,8 @@
 //          +-------------+
 //   0 = M(xmin, ymin)    1 = M(xmax, ymin)
 //
-// Corners 0, 1 and 3 are the handle editor's handles H0, H1, H2.
+// With the entry's window as reference, corners 0, 1 and 3 are the handle
+// editor's handles H0, H1, H2.
 
 #include <array>
 #include <vector>
@@ -28,6 +31,13 @@ using Coins = std::array<PointPlan, 4>;
 
 // The image of the reference rectangle under t, corners in the order above.
 Coins coinsImage(const Transfo& t, const Fenetre& reference);
+
+// The reference rectangle for a view: the entry's window when choisie's
+// image of it lies inside the view (less a margin, a fraction of each
+// side); else the view's rectangle shrunk about its middle by halves until
+// choisie's image of it does. The entry's window when none does (the map
+// sends the view's middle out of the view: zooming out shows it).
+Fenetre referenceDansVue(const Transfo& choisie, const Fenetre& fenetre, const Fenetre& vue, double marge);
 
 // The image of the reference rectangle's middle.
 PointPlan centreImage(const Transfo& t, const Fenetre& reference);
@@ -68,8 +78,12 @@ Transfo avecCoinDeplace(const Transfo& t, const Fenetre& reference, int k, Point
 // 1, 2 or 5 times a power of ten not above a twentieth of it; 0 when cote
 // is not a finite positive number.
 double pasGrille(double cote);
-// v to the nearest multiple of pas (v itself when pas is not positive).
+// v to the nearest multiple of pas (v itself when pas is not positive), as
+// the shortest decimal that reads back: 0.3, not 0.30000000000000004.
 double surGrille(double v, double pas);
+// The shortest decimal within tolerance of v (v itself when none is
+// shorter): what a snapped value is stored as.
+double decimalCourt(double v, double tolerance);
 // Angles to multiples of 15 degrees.
 double angleArrondi(double angle);
 // Factors to multiples of 5 %, never below 5 %.

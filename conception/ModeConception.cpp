@@ -14,23 +14,40 @@ void ModeConception::calculerEcran(const std::vector<Transfo>& transfos, const F
     }
 }
 
+namespace {
+Fenetre rectangleVue(const Zoom& vue) { return Fenetre{vue.xmin, vue.xmax, vue.ymin, vue.ymax}; }
+}  // namespace
+
+Fenetre ModeConception::reference(const std::vector<Transfo>& transfos, const Fenetre& fenetre,
+                                  const Zoom& vue) const {
+    if (geste_ != Geste::Aucun) return reference_;
+    if (transfos.empty()) return fenetre;
+    const auto i = static_cast<std::size_t>(std::clamp(choisie, 0, static_cast<int>(transfos.size()) - 1));
+    return referenceDansVue(transfos[i], fenetre, rectangleVue(vue), MARGE_VUE);
+}
+
 ModeConception::Geste ModeConception::presser(const std::vector<Transfo>& transfos,
-                                              const Fenetre& reference, const Zoom& vue, PointPlan p,
+                                              const Fenetre& fenetre, const Zoom& vue, PointPlan p,
                                               bool coinSeul) {
     geste_ = Geste::Aucun;
     if (transfos.empty()) return geste_;
     borner(static_cast<int>(transfos.size()));
+    // What the user sees: every map as the image of the selected map's
+    // reference.
+    Fenetre reference = this->reference(transfos, fenetre, vue);
     calculerEcran(transfos, reference, vue, ecran_);
     const auto sel = static_cast<std::size_t>(choisie);
-    const int coin = coinProche(ecran_[sel], p, TOLERANCE_COIN);
+    const int coin = coinProche(ecran_[sel], p, TOLERANCE_COIN * echelle);
     if (coin >= 0) {
         geste_ = coinSeul ? Geste::Coin : Geste::Tourner;
         coin_ = coin;
     } else {
-        const int i = choisir(ecran_, p, TOLERANCE_BORD);
+        const int i = choisir(ecran_, p, TOLERANCE_BORD * echelle);
         if (i < 0) return geste_;
         choisie = i;
         geste_ = Geste::Deplacer;
+        // Drawn from now on with the new selection's reference.
+        reference = referenceDansVue(transfos[static_cast<std::size_t>(i)], fenetre, rectangleVue(vue), MARGE_VUE);
     }
     indice_ = choisie;
     nbDepart_ = transfos.size();
@@ -52,13 +69,12 @@ bool ModeConception::glisser(std::vector<Transfo>& transfos, const Zoom& vue, Po
     Transfo r = depart_;
     switch (geste_) {
     case Geste::Deplacer: {
-        // The centre lands on the grid.
-        PointPlan d = delta;
+        r = deplacee(depart_, delta);
+        // e and f, the numbers the file holds, land on the grid.
         if (aimanter) {
-            d.x = surGrille(centre_.x + delta.x, pas) - centre_.x;
-            d.y = surGrille(centre_.y + delta.y, pas) - centre_.y;
+            r.e = surGrille(r.e, pas);
+            r.f = surGrille(r.f, pas);
         }
-        r = deplacee(depart_, d);
         break;
     }
     case Geste::Tourner: {
@@ -85,6 +101,12 @@ bool ModeConception::glisser(std::vector<Transfo>& transfos, const Zoom& vue, Po
     }
     for (double v : {r.a, r.b, r.c, r.d, r.e, r.f})
         if (!std::isfinite(v)) return false;
+    if (aimanter) {
+        // Snapped numbers are short decimals; only the arithmetic's last
+        // bits go.
+        for (double* v : {&r.a, &r.b, &r.c, &r.d}) *v = decimalCourt(*v, 1e-14 * std::max(std::fabs(*v), 1e-3));
+        for (double* v : {&r.e, &r.f}) *v = decimalCourt(*v, 1e-12 * std::max(std::fabs(*v), pas));
+    }
     Transfo& m = transfos[static_cast<std::size_t>(indice_)];
     if (memesBits(m, r)) return false;
     m = r;

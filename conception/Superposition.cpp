@@ -76,12 +76,13 @@ void Superposition::polygone(const Ecran& ecran, const PointPlan* s, int n, std:
         const PointPlan& a = s[k];
         const PointPlan& b = s[(k + 1) % n];
         segment(ecran, a, b, couleur);
-        // The second pixel across the side: beside a steep one, under a flat one.
-        if (epaisseur > 1) {
-            if (std::fabs(b.y - a.y) > std::fabs(b.x - a.x))
-                segment(ecran, PointPlan(a.x + 1, a.y), PointPlan(b.x + 1, b.y), couleur);
+        // The further pixels across the side: beside a steep one, under a flat one.
+        const bool raide = std::fabs(b.y - a.y) > std::fabs(b.x - a.x);
+        for (int e = 1; e < epaisseur && e < 64; ++e) {
+            if (raide)
+                segment(ecran, PointPlan(a.x + e, a.y), PointPlan(b.x + e, b.y), couleur);
             else
-                segment(ecran, PointPlan(a.x, a.y + 1), PointPlan(b.x, b.y + 1), couleur);
+                segment(ecran, PointPlan(a.x, a.y + e), PointPlan(b.x, b.y + e), couleur);
         }
     }
 }

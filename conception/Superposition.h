@@ -18,8 +18,9 @@ public:
     // clipped to it first, so any finite doubles are accepted; one with an
     // end that is not finite is dropped. Only the surface's size is used.
     void segment(const Ecran& ecran, PointPlan a, PointPlan b, std::uint32_t couleur);
-    // The closed polygon through n points; epaisseur 2 doubles each side by
-    // one pixel, to the right of a steep side and under a flat one.
+    // The closed polygon through n points; an epaisseur of k adds k - 1
+    // pixels across each side, to the right of a steep side and under a
+    // flat one.
     void polygone(const Ecran& ecran, const PointPlan* s, int n, std::uint32_t couleur, int epaisseur);
     // A filled square of side 2 * demiCote + 1 around a point.
     void carre(const Ecran& ecran, PointPlan centre, int demiCote, std::uint32_t couleur);

@@ -12,6 +12,7 @@
 #include <QWindow>
 
 #include "conception/ModeConception.h"
+#include "analyse/EditionIFS.h"
 #include "conception/Placement.h"
 #include "engine/TraceurIFS.h"
 #include "panel/ContextePanneau.h"
@@ -21,6 +22,7 @@
 #include "panel/MenuPrincipal.h"
 #include "model/Rapport.h"
 #include "panel/TfrmQuilvane.h"
+#include "platform/PlaceEcran.h"
 #include "platform/SpinEdit.h"
 
 namespace {
@@ -62,6 +64,7 @@ void connecterCommandesConception(TfrmQuilvane& panneau, MenuPrincipal& menu,
             return;
         }
         supprimer->setEnabled(actif);
+        for (QAction* a : {p->menu->ajouterTransfo, p->menu->dupliquerTransfo}) a->setEnabled(actif);
         const ModeConception* conception = prog->conception();
         if (conception == nullptr) return;
         brancherSelection(p, *prog);
@@ -95,6 +98,43 @@ void connecterCommandesConception(TfrmQuilvane& panneau, MenuPrincipal& menu,
         if (auto* w = p->findChild<FenetreTransformations*>()) w->rafraichir();
         prog->choisirTransfoConception(i);
     });
+
+    // --- Inser, and the picture's menu: a map added last ---------------------------------
+    auto ajouter = [p, prog](bool doublon) {
+        TraceurIFS* t = traceurEdition();
+        auto* historique = p->findChild<HistoriqueEdition*>();
+        ModeConception* conception = prog->conception();
+        if (t == nullptr || historique == nullptr || conception == nullptr || !conception->actif) return;
+        if (conception->geste() != ModeConception::Geste::Aucun) return;
+        const std::vector<Transfo> avant = t->ifsCourant().transfos;
+        if (avant.empty()) return;
+        conception->borner(static_cast<int>(avant.size()));
+        const int i = conception->choisie;
+        const FractalesCollection& f = t->fractales;
+        std::vector<Transfo> apres;
+        QString texte;
+        if (doublon) {
+            apres = avecDoublon(avant, i);
+            texte = QStringLiteral("la duplication de la transformation %1").arg(i);
+        } else {
+            // Half the size of the selected map, its middle where the user
+            // clicked, or in the middle of the view: always in sight.
+            const Zoom& z = t->zoom;
+            const Fenetre ref = conception->reference(avant, f.fenetreCourante(), z);
+            const PointPlan centre(0.5 * ref.xmin + 0.5 * ref.xmax, 0.5 * ref.ymin + 0.5 * ref.ymax);
+            const PointPlan cible = conception->avecCible
+                                        ? conception->cible
+                                        : PointPlan(0.5 * z.xmin + 0.5 * z.xmax, 0.5 * z.ymin + 0.5 * z.ymax);
+            apres = avecCopie(avant, i, centre, cible);
+            texte = QStringLiteral("l'ajout d'une transformation (copie de %1)").arg(i);
+        }
+        if (apres.size() == avant.size()) return;
+        historique->pousser(new EtapeAjout(f.identifiantCourant(), avant, apres, texte, t->numTransfo));
+        if (auto* w = p->findChild<FenetreTransformations*>()) w->rafraichir();
+        prog->choisirTransfoConception(static_cast<int>(apres.size()) - 1);
+    };
+    QObject::connect(menu.ajouterTransfo, &QAction::triggered, p, [ajouter] { ajouter(false); });
+    QObject::connect(menu.dupliquerTransfo, &QAction::triggered, p, [ajouter] { ajouter(true); });
 }
 
 // --- the Transformations window's place ---------------------------------------------------
@@ -153,5 +193,5 @@ void preparerFenetreTransformations(FenetreTransformations& fenetre, QWidget& pa
         // move() places the client area of a window not shown yet.
         if (i >= 0) place = (avecLibres ? placesLibres[i] : places[i]) + QPoint(4, 30);
     }
-    fenetre.move(place);
+    placerDansEcran(fenetre, place);
 }

@@ -132,7 +132,14 @@ EtapeAjout::EtapeAjout(std::uint64_t id, std::vector<Transfo> avant, int i, cons
     : EtapeIFS(id, avant, avecCopie(avant, i, centre),
                QStringLiteral("l'ajout d'une transformation (copie de %1)").arg(i)) {
     numAvant_ = numTransfo;
-    numApres_ = numTransfo > i ? numTransfo + 1 : numTransfo;
+    numApres_ = numTransfo;  // the copy goes last: no map is renumbered
+}
+
+EtapeAjout::EtapeAjout(std::uint64_t id, std::vector<Transfo> avant, std::vector<Transfo> apres,
+                       const QString& texte, int numTransfo)
+    : EtapeIFS(id, std::move(avant), std::move(apres), texte) {
+    numAvant_ = numTransfo;
+    numApres_ = numTransfo;
 }
 
 EtapeSuppression::EtapeSuppression(std::uint64_t id, std::vector<Transfo> avant, int i,

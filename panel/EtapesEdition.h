@@ -74,10 +74,13 @@ public:
     EtapeSaisie(std::uint64_t id, std::vector<Transfo> avant, int ligne, int colonne, double valeur);
 };
 
-// A copy of map i shrunk about its image of centre, inserted after it.
+// A copy of map i shrunk about its image of centre, added last.
 class EtapeAjout : public EtapeIFS {
 public:
     EtapeAjout(std::uint64_t id, std::vector<Transfo> avant, int i, const PointPlan& centre,
+               int numTransfo);
+    // A map added last, as apres has it (a copy placed in view, a duplicate).
+    EtapeAjout(std::uint64_t id, std::vector<Transfo> avant, std::vector<Transfo> apres, const QString& texte,
                int numTransfo);
 };
 

@@ -22,6 +22,8 @@
 #include "panel/TfrmQuilvane.h"
 
 namespace {
+// The current entry's maps (defined below).
+std::vector<Transfo> actuelles();
 
 const QColor FOND_EDITEE(255, 236, 150);
 const QColor ROUGE(190, 0, 0);
@@ -259,7 +261,18 @@ void FenetreTransformations::montrerAnalyse() {
         if (QTableWidgetItem* d = table->item(i, NB_COEFFICIENTS + 1)) d->setText(lecture(dets[k]));
     }
     etiquetteFacteur->setText(QStringLiteral("Facteur de contraction maximal s = %1").arg(lecture(analyse_.facteurMax())));
-    etiquetteAvertissement->setVisible(!analyse_.contracte());
+    // With no positive weight the chaos game draws one point: said as a
+    // map set that does not contract is.
+    bool poidsPositif = false;
+    for (const Transfo& m : actuelles()) poidsPositif = poidsPositif || m.p > 0;
+    if (!poidsPositif && table->rowCount() > 0) {
+        etiquetteAvertissement->setText(
+            QStringLiteral("aucun poids positif : un seul point est tracé (« Normaliser » rend des poids égaux)"));
+        etiquetteAvertissement->setVisible(true);
+    } else {
+        etiquetteAvertissement->setText(QStringLiteral("ne contracte plus : l'attracteur n'existe pas"));
+        etiquetteAvertissement->setVisible(!analyse_.contracte());
+    }
     const EstimationDimension e = analyse_.dimension();
     switch (e.methode) {
     case EstimationDimension::Methode::Similitude:
@@ -379,7 +392,7 @@ void FenetreTransformations::ajouter() {
     const PointPlan centre(0.5 * w.xmin + 0.5 * w.xmax, 0.5 * w.ymin + 0.5 * w.ymax);
     historique_.pousser(new EtapeAjout(idAffiche_, actuelles(), i, centre, numTransfo()));
     rafraichir();
-    table->setCurrentCell(i + 1, std::max(0, table->currentColumn()));
+    table->setCurrentCell(table->rowCount() - 1, std::max(0, table->currentColumn()));
 }
 
 void FenetreTransformations::supprimer() {

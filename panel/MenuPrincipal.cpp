@@ -51,6 +51,11 @@ MenuPrincipal::MenuPrincipal(QWidget* parent) : QMenuBar(parent) {
     // field is typed into.
     supprimerTransfo = action(menuEdition, "&Supprimer la transformation choisie\tSuppr");
     supprimerTransfo->setEnabled(false);
+    // Inser, as Suppr, through the key filter; both for design mode.
+    ajouterTransfo = action(menuEdition, "A&jouter une transformation\tInser");
+    ajouterTransfo->setEnabled(false);
+    dupliquerTransfo = action(menuEdition, "D&upliquer la transformation choisie");
+    dupliquerTransfo->setEnabled(false);
     renommer = action(menuEdition, "Reno&mmer la fractale…", {QKeySequence(Qt::Key_F2)});
     mutations = action(menuEdition, "M&utations…", {QKeySequence(Qt::CTRL | Qt::Key_M)});
 

@@ -31,6 +31,8 @@ public:
     QAction* transformations;  // Ctrl+T
     QAction* modeConception;   // Ctrl+D, checkable
     QAction* supprimerTransfo; // Suppr (by the key filter), in design mode
+    QAction* ajouterTransfo;    // design mode: a small copy of the selected map, last
+    QAction* dupliquerTransfo;  // design mode: the selected map again, last
     QAction* renommer;         // F2
     QAction* mutations;        // Ctrl+M
 

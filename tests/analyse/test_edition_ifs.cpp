@@ -28,12 +28,26 @@ TEST(EditionIFS, CopieReduiteAutourDeLImageDuCentre) {
 
 TEST(EditionIFS, AjoutPartageLePoidsEtNormalisation) {
     const std::vector<Transfo> ts = {{.5, 0, 0, .5, 0, 0, .3}, {.5, 0, 0, .5, 1, 0, .7}};
+    // The new map goes last: the others keep their numbers (and colours).
     const std::vector<Transfo> r = avecCopie(ts, 0, PointPlan(0, 0));
     ASSERT_EQ(r.size(), 3u);
     EXPECT_EQ(r[0].p, 0.15);
-    EXPECT_EQ(r[1].p, 0.15);
-    EXPECT_EQ(r[2].e, 1.0);
+    EXPECT_EQ(r[2].p, 0.15);
+    EXPECT_EQ(r[2].a, 0.25);
+    EXPECT_TRUE(memesBits(r[1], ts[1]));
     EXPECT_EQ(avecCopie(ts, 5, PointPlan(0, 0)).size(), 2u);
+    // Placed where the user looks: the image of the centre on the target.
+    const std::vector<Transfo> placee = avecCopie(ts, 1, PointPlan(1, 1), PointPlan(-7, 3));
+    ASSERT_EQ(placee.size(), 3u);
+    EXPECT_EQ(placee[2].image(PointPlan(1, 1)).x, -7.0);
+    EXPECT_EQ(placee[2].image(PointPlan(1, 1)).y, 3.0);
+    EXPECT_EQ(placee[2].a, 0.25);
+    // A duplicate: the same map, last, the weight shared.
+    const std::vector<Transfo> d = avecDoublon(ts, 1);
+    ASSERT_EQ(d.size(), 3u);
+    EXPECT_EQ(d[1].p, 0.35);
+    EXPECT_TRUE(memesBits(d[2], d[1]));
+    EXPECT_TRUE(memesBits(d[0], ts[0]));
 
     const std::vector<Transfo> n = poidsNormalises({{.5, 0, 0, .5, 0, 0, 2}, {.5, 0, 0, .5, 0, 0, 6}});
     EXPECT_EQ(n[0].p, 0.25);

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "analyse/Contraction.h"
@@ -193,6 +195,77 @@ TEST(Conception, Aimantation) {
     EXPECT_NEAR(angleArrondi(0.3), std::numbers::pi / 12, 1e-15);
     EXPECT_NEAR(facteurArrondi(0.52), 0.5, 1e-15);
     EXPECT_EQ(facteurArrondi(0.001), 0.05);
+}
+
+// Snapped numbers are stored as the shortest decimal that reads back: what
+// the file then holds is "0.3", not "0.30000000000000004".
+TEST(Conception, AimantationEnDecimauxCourts) {
+    auto texte = [](double v) {
+        char s[32];
+        return std::string(s, std::to_chars(s, s + sizeof s, v).ptr);
+    };
+    const struct {
+        double v, pas;
+        const char* attendu;
+    } grille[] = {{0.29, 0.05, "0.3"}, {0.7000001, 0.1, "0.7"}, {-0.351, 0.05, "-0.35"},
+                  {1.23e-7, 2e-8, "1.2e-07"}, {12345.6, 5, "12345"}, {0.1 + 0.2, 0.1, "0.3"}};
+    for (const auto& c : grille) EXPECT_EQ(texte(surGrille(c.v, c.pas)), c.attendu) << c.v << " " << c.pas;
+    EXPECT_EQ(texte(decimalCourt(0.30000000000000004, 1e-15)), "0.3");
+    // Nothing shorter within the tolerance: the number as it is.
+    EXPECT_EQ(decimalCourt(1.0 / 3, 1e-20), 1.0 / 3);
+    EXPECT_EQ(decimalCourt(0.1234, 0), 0.1234);
+
+    // A drag with Ctrl in a view 1.2 wide (a grid of 0.05): e and f land on
+    // it, as short decimals.
+    Zoom vue;
+    vue.definirMonde(-0.1, 1.1, -0.1, 1.1);
+    vue.definirEcran(0, 1200, 0, 1200);
+    std::vector<Transfo> transfos = {{0.5, 0, 0, 0.5, 0.1, 0.05, 1}};
+    ModeConception m;
+    const PointPlan presse = vue.versEcran(PointPlan(0.3, 0.3));
+    ASSERT_EQ(m.presser(transfos, Fenetre{-0.1, 1.1, -0.1, 1.1}, vue, presse, false), ModeConception::Geste::Deplacer);
+    ASSERT_TRUE(m.glisser(transfos, vue, vue.versEcran(PointPlan(0.3 + 0.2013, 0.3 + 0.148)), true));
+    EXPECT_EQ(texte(transfos[0].e), "0.3");
+    EXPECT_EQ(texte(transfos[0].f), "0.2");
+}
+
+// The maps are drawn as the image of a rectangle that fits the view: the
+// selected map's corners are on the screen, however large the map is
+// against the entry's window.
+TEST(Conception, ReferenceDansLaVue) {
+    const Fenetre vue{-3, 3, -0.5, 10.5};
+    auto dedans = [&](const Transfo& t, const Fenetre& r) {
+        for (const PointPlan& p : coinsImage(t, r))
+            if (!(p.x > vue.xmin && p.x < vue.xmax && p.y > vue.ymin && p.y < vue.ymax)) return false;
+        return true;
+    };
+    const Transfo tige{0.85, 0.04, -0.04, 0.85, 0, 1.6, 0.85};  // fern's large map
+    const Transfo petite{0.2, 0, 0, 0.2, 0, 4, 0.1};
+    const Transfo ailleurs{0.5, 0, 0, 0.5, 1000, 0, 0.1};
+    EXPECT_FALSE(dedans(tige, vue));  // drawn on the entry's window, its corners are off the view
+    const Fenetre r = referenceDansVue(tige, vue, vue, 0.03);
+    EXPECT_TRUE(dedans(tige, r));
+    EXPECT_LT(r.xmax - r.xmin, vue.xmax - vue.xmin);
+    // A map whose image of the window is in view keeps the window.
+    const Fenetre rp = referenceDansVue(petite, vue, vue, 0.03);
+    EXPECT_TRUE(rp.xmin == vue.xmin && rp.xmax == vue.xmax && rp.ymin == vue.ymin && rp.ymax == vue.ymax);
+    // One that sends the view's middle out of it: nothing fits, the window.
+    const Fenetre ra = referenceDansVue(ailleurs, vue, vue, 0.03);
+    EXPECT_TRUE(ra.xmin == vue.xmin && ra.xmax == vue.xmax);
+
+    // A press on a corner the user sees grabs it, for a map larger than the
+    // view, and the reference holds while the gesture lasts.
+    const Zoom ecran = vueIdentite();
+    std::vector<Transfo> transfos = {{1.5, 0, 0, 1.5, -25, -25, 1}};
+    const Fenetre fenetre{0, 100, 0, 100};
+    ModeConception m;
+    const Fenetre ref = m.reference(transfos, fenetre, ecran);
+    const Coins coins = coinsImage(transfos[0], ref);
+    for (const PointPlan& p : coins) EXPECT_TRUE(p.x > 0 && p.x < 100 && p.y > 0 && p.y < 100) << p.x << " " << p.y;
+    ASSERT_EQ(m.presser(transfos, fenetre, ecran, coins[2], false), ModeConception::Geste::Tourner);
+    ASSERT_TRUE(m.glisser(transfos, ecran, PointPlan(coins[2].x - 5, coins[2].y - 5), false));
+    const Fenetre pendant = m.reference(transfos, fenetre, ecran);
+    EXPECT_TRUE(pendant.xmin == ref.xmin && pendant.xmax == ref.xmax && pendant.ymin == ref.ymin);
 }
 
 // A press that picks nothing keeps the selection; a gesture whose map went

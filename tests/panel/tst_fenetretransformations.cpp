@@ -265,6 +265,16 @@ private slots:
         QVERIFY(!w->etiquetteAvertissement->isVisible());
         QVERIFY(w->etiquetteDimension->text().startsWith(QStringLiteral("Dimension ")));
         QVERIFY(!w->etiquetteDimension->text().contains(QStringLiteral("—")));
+
+        // Every weight 0: one point is drawn, and the window says so.
+        for (int i = 0; i < w->table->rowCount(); ++i) saisir(w, i, 6, QStringLiteral("0"));
+        w->rafraichir();
+        QVERIFY(w->etiquetteAvertissement->isVisible());
+        QVERIFY2(w->etiquetteAvertissement->text().contains(QStringLiteral("aucun poids positif")),
+                 qPrintable(w->etiquetteAvertissement->text()));
+        w->boutonNormaliser->click();
+        w->rafraichir();
+        QVERIFY(!w->etiquetteAvertissement->isVisible());
     }
 
     // A 3D entry (the Menger sponge): every tool for plane maps says so
