@@ -395,7 +395,13 @@ QString texteRaccourcis(const MenuPrincipal& menu) {
            << QStringLiteral("Bouton du milieu, ou Espace + glisser : déplacer la vue (fenêtre de dessin)")
            << QStringLiteral("Mode conception : cliquer une transformation pour la choisir, la glisser "
                              "pour la déplacer, glisser un coin pour la tourner et l'agrandir, "
-                             "Maj + coin pour déplacer ce coin seul, Ctrl pour aimanter")
+                             "Maj + coin pour déplacer ce coin seul, Ctrl maintenu pour aimanter à la grille "
+                             "(elle s'affiche)")
+           << QStringLiteral("Mode conception : Inser ajoute une copie réduite de la transformation choisie, "
+                             "Suppr la supprime, le bouton droit ouvre le menu des transformations "
+                             "(ajouter, dupliquer, supprimer)")
+           << QStringLiteral("Fractale de l'espace (3D) : bouton droit + glisser ou Maj + flèches pour la "
+                             "faire tourner, Origine pour revenir de face")
            << QStringLiteral("Déposer un fichier .ifs ou .png sur une fenêtre : l'ouvrir");
     return lignes.join(QLatin1Char('\n'));
 }

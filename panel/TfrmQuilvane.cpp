@@ -4,6 +4,7 @@
 // about box and quit confirmation.
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 #include <QAction>
@@ -212,7 +213,13 @@ void TfrmQuilvane::BouttonTracerContour2Click() {
     if (t == nullptr || reserveAuPlan(*t)) return;
     const int q = TrackBarTailleMin->value();
     if (definitionEnCours(*t)) return;
-    t->tailleMin = static_cast<float>(q * 0.1);
+    // The slider's 10 to 100 are tenths of a world unit for the usual view,
+    // 20 wide; another view (a zoom, an entry of a file, a new fractal
+    // 1.2 wide) scales them, so that the slider spans what is seen.
+    const double largeur = t->zoom.xmax - t->zoom.xmin;
+    const double largeurUsuelle = FENETRE_PAR_DEFAUT.xmax - FENETRE_PAR_DEFAUT.xmin;
+    const double echelle = std::isfinite(largeur) && largeur > 0 ? largeur / largeurUsuelle : 1.0;
+    t->tailleMin = static_cast<float>(echelle == 1.0 ? q * 0.1 : q * 0.1 * echelle);
     t->aTracerContours2 = true;
     t->aEffacer = true;
 }

@@ -184,6 +184,23 @@ bool lireTexteIFSDePng(QIODevice& f, std::string& texte, QString& erreur) {
         if (texteAuPlus && longueur <= TEXTE_MAX) {
             const QByteArray donnees = f.read(longueur);
             if (donnees.size() < static_cast<qsizetype>(longueur)) break;
+            // A chunk whose check sum is wrong was damaged: its text is not
+            // read (a fractal with a changed digit would be shown as sound).
+            const QByteArray somme = f.read(4);
+            if (somme.size() < 4) break;
+            uLong crc = crc32(0L, Z_NULL, 0);
+            crc = crc32(crc, reinterpret_cast<const Bytef*>(type.constData()), 4);
+            crc = crc32(crc, reinterpret_cast<const Bytef*>(donnees.constData()), static_cast<uInt>(donnees.size()));
+            if (static_cast<quint32>(crc) != grandBoutiste(somme.constData())) {
+                bool ignore = false;
+                if (texteDuMorceau(type, donnees, CLE_IFS, ignore) || ignore) {
+                    erreur = QStringLiteral("le morceau « %1 » qui porte sa fractale est abîmé (somme de contrôle "
+                                            "fausse) : l'image a été altérée")
+                                 .arg(QString::fromLatin1(type));
+                    return false;
+                }
+                continue;
+            }
             bool tropGrand = false;
             const std::optional<QString> t = texteDuMorceau(type, donnees, CLE_IFS, tropGrand);
             if (tropGrand) {
@@ -197,7 +214,6 @@ bool lireTexteIFSDePng(QIODevice& f, std::string& texte, QString& erreur) {
                 texte = t->toStdString();
                 return true;
             }
-            f.skip(4);  // CRC
         } else {
             const qint64 suite = f.pos() + qint64{longueur} + 4;
             if (suite > f.size() || !f.seek(suite)) break;

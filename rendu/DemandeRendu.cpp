@@ -200,7 +200,8 @@ std::string texteOctets(std::uint64_t n) {
     if (gio >= 1.0) return decimal(gio, 1) + " Gio";
     if (n >= 1024 * 1024) return decimal(static_cast<double>(n) / (1024.0 * 1024.0), 0) + " Mio";
     if (n >= 1024) return decimal(static_cast<double>(n) / 1024.0, 0) + " Kio";
-    return std::to_string(n) + " octets";
+    // French: 0 and 1 take the singular.
+    return std::to_string(n) + (n < 2 ? " octet" : " octets");
 }
 
 std::array<double, 3> anglesDe(const std::array<double, 9>& m) {

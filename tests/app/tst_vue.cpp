@@ -90,6 +90,25 @@ private slots:
         QVERIFY(t_->aEffacer);
     }
 
+    // The zoom against the entry's window is read in the drawing window's
+    // title, in French, and goes at the home view.
+    void leZoomSeLitDansLeTitre() {
+        const QString titre = f_->windowTitle();
+        for (int i = 0; i < 20; ++i) frmQuilvane->menu->zoomAvant->trigger();
+        figer();
+        f_->iterationBoucle();
+        QCOMPARE(f_->windowTitle(), QStringLiteral("×86,7 — ") + titre);
+        frmQuilvane->menu->zoomArriere->trigger();
+        frmQuilvane->menu->zoomArriere->trigger();
+        figer();
+        f_->iterationBoucle();
+        QCOMPARE(f_->windowTitle(), QStringLiteral("×55,5 — ") + titre);
+        frmQuilvane->menu->vueOrigine->trigger();
+        figer();
+        f_->iterationBoucle();
+        QCOMPARE(f_->windowTitle(), titre);
+    }
+
     // At a limit: a note over the window that goes away, never a box; a
     // fast turn goes as far as the limit.
     void aLaLimiteUneNoteQuiSEfface() {

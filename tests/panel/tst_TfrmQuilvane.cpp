@@ -318,16 +318,23 @@ void TestPanneau::tracerContours() {
 
 void TestPanneau::tailleMinimale_data() {
     QTest::addColumn<int>("position");
+    QTest::addColumn<double>("largeurVue");
     QTest::addColumn<float>("taille");
-    QTest::newRow("10") << 10 << 1.0f;
-    QTest::newRow("55") << 55 << 5.5f;
-    QTest::newRow("100") << 100 << 10.0f;
-    QTest::newRow("33") << 33 << 3.2999999523f;  // 3.3 rounded once, to float
+    QTest::newRow("10") << 10 << 20.0 << 1.0f;
+    QTest::newRow("55") << 55 << 20.0 << 5.5f;
+    QTest::newRow("100") << 100 << 20.0 << 10.0f;
+    QTest::newRow("33") << 33 << 20.0 << 3.2999999523f;  // 3.3 rounded once, to float
+    // Another view (a new fractal, 1.2 wide): the slider spans it.
+    QTest::newRow("55, vue de 1.2") << 55 << 1.2 << static_cast<float>(55 * 0.1 * (1.2 / 20));
+    QTest::newRow("100, vue de 200") << 100 << 200.0 << 100.0f;
 }
 
 void TestPanneau::tailleMinimale() {
     QFETCH(int, position);
+    QFETCH(double, largeurVue);
     QFETCH(float, taille);
+    const Zoom avant = t().zoom;
+    t().zoom.definirMonde(-largeurVue / 2, largeurVue / 2, -2, 13);
     t().aEffacer = false;
     panneau->TrackBarTailleMin->setValue(position);
     cliquer(panneau->BouttonTracerContour2);
@@ -336,6 +343,7 @@ void TestPanneau::tailleMinimale() {
     QVERIFY(t().aEffacer);
     QVERIFY(!t().aTracerContours);
     QVERIFY(messages.empty());
+    t().zoom = avant;
 }
 
 void TestPanneau::refusPendantDefinition_data() {

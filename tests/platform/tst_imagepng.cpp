@@ -103,6 +103,11 @@ private slots:
         QTest::newRow("iTXt qui gonfle")
             << debut + morceau("iTXt", QByteArray("IFS\0\1\0\0\0", 8) + gonfle) + morceau("IEND", {})
             << QStringLiteral("dépasse 4 Mo une fois décompressé");
+        // One digit of the fractal changed after writing: the chunk's check sum says so.
+        QByteArray abime = morceau("tEXt", QByteArray("IFS\0a {\n 0.5 0 0 0.5 0 0 1\n}\n", 29));
+        abime[abime.size() - 1] = static_cast<char>(abime[abime.size() - 1] ^ 1);
+        QTest::newRow("tEXt à la somme fausse")
+            << debut + abime + morceau("IEND", {}) << QStringLiteral("somme de contrôle fausse");
         QTest::newRow("zTXt corrompu")
             << debut + morceau("zTXt", QByteArray("IFS\0\0", 5) + gonfle.left(100)) + morceau("IEND", {})
             << QStringLiteral("ne porte aucune fractale");

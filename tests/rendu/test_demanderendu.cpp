@@ -114,6 +114,9 @@ TEST(PlanRendu, Textes) {
         "1.5",     "0",             "0.5"};
     EXPECT_EQ(argumentsRendu(d, *p, "fern", "a b.png"), attendus);
     for (const auto& [n, texte] : {std::pair<std::uint64_t, const char*>{512, "512 octets"},
+                                   {0, "0 octet"},
+                                   {1, "1 octet"},
+                                   {2, "2 octets"},
                                    {64 * 1024, "64 Kio"},
                                    {3 * 1024 * 1024, "3 Mio"},
                                    {std::uint64_t{3} << 30, "3.0 Gio"}})
