@@ -92,6 +92,8 @@ FenetreBibliotheque::FenetreBibliotheque(HistoriqueEdition& historique, TfrmQuil
 
     connect(recherche, &QLineEdit::textChanged, this, [this](const QString& t) {
         modele->filtrer(t);
+        // A new search lists what matches, no entry kept from before.
+        idsChoisis_.clear();
         if (modele->rowCount() > 0) liste->selectRow(0);
         montrerCompte();
         demandeVignettes_.start();
