@@ -128,7 +128,8 @@ private slots:
         choisir("koch");
         definirDemandeNom([](const QString&) { return std::optional<QString>(QStringLiteral("flocon")); });
         b->boutonRenommer->click();
-        QTRY_COMPARE(nomsListes(), QStringList{QStringLiteral("flocon")});
+        b->recharger();  // as the document's change does in the program
+        QCOMPARE(nomsListes(), QStringList{QStringLiteral("flocon")});
         QCOMPARE(b->liste->selectionModel()->selectedRows().size(), 1);
         QVERIFY(b->boutonRenommer->isEnabled());
         b->recherche->clear();
