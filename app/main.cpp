@@ -2,6 +2,7 @@
 #include <exception>
 
 #include "app/CommandeAnimation.h"
+#include "app/CommandeAjustement.h"
 #include "app/CommandeRendu.h"
 #include "app/ContexteProgramme.h"
 #include "app/LigneCommande.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     // A picture with no window and no display: nothing below is built.
     if (argc > 1 && std::strcmp(argv[1], "render") == 0) return executerRendu(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "animate") == 0) return executerAnimation(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "fit") == 0) return executerAjustement(argc, argv);
 
     const LigneCommande ligne = lireLigneCommande(argc, argv);
     if (!ligne.continuer) return ligne.statut;

@@ -59,7 +59,7 @@ Png lirePng(const QString& chemin, ImageGrise& image, QString& erreur) {
     std::vector<png_byte> ligne;
     std::vector<std::uint8_t> g, a;
     if (setjmp(png_jmpbuf(l.png))) {
-        erreur = QStringLiteral("PNG illisible ou tronqué (%1)").arg(QString::fromUtf8(l.raison));
+        erreur = QStringLiteral("PNG illisible ou tronqué");
         return Png::Erreur;
     }
     png_init_io(l.png, l.fichier);
