@@ -42,6 +42,9 @@ public:
     void choisirTransfoConception(int i) override {
         if (Form1 != nullptr) Form1->choisirTransfoConception(i);
     }
+    void definirSousCouche(std::shared_ptr<const Silhouette> forme) override {
+        if (Form1 != nullptr) Form1->definirSousCouche(std::move(forme));
+    }
 };
 
 }  // namespace

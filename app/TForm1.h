@@ -17,6 +17,7 @@
 #include <QPoint>
 
 #include "conception/ModeConception.h"
+#include "ajustement/SousCouche.h"
 #include "conception/Superposition.h"
 #include "engine/TraceurIFS.h"
 #include "engine/Vue.h"
@@ -136,6 +137,9 @@ public:
     // a drag moves, turns or reshapes it.
     ModeConception conception;
     void basculerConception(bool actif);
+    // A fitted shape shown faintly under the attractor, or none (null).
+    void definirSousCouche(std::shared_ptr<const Silhouette> forme);
+    bool aSousCouche() const { return sousCouche_ != nullptr; }
     // Selects map i of the current entry (kept among its maps), redraws the
     // overlay and calls surChoixConception.
     void choisirTransfoConception(int i);
@@ -229,6 +233,7 @@ private:
     // The right button's menu in design mode: add, duplicate, remove the map
     // under the pointer.
     void menuConception(int X, int Y);
+    std::unique_ptr<SousCouche> sousCouche_;
     // The entry the gesture started on: another one made current meanwhile
     // (a key, a dropped file) is not changed by it.
     std::uint64_t idGeste_ = 0;

@@ -96,12 +96,19 @@ void TForm1::choisirTransfoConception(int i) {
     if (surChoixConception) surChoixConception(conception.choisie);
 }
 
+void TForm1::definirSousCouche(std::shared_ptr<const Silhouette> forme) {
+    sousCouche_ = forme ? std::make_unique<SousCouche>(std::move(forme)) : nullptr;
+    update();
+}
+
 bool TForm1::FormDessus() {
+    const bool fond = sousCouche_ && traceur && ecran.largeur > 0 && ecran.hauteur > 0;
+    if (fond) sousCouche_->preparer(traceur->zoom, ecran.largeur, ecran.hauteur);
     // The outline of a piece of maps that changed since is no longer theirs.
     if (!contourAdresse_.empty() && (!traceur || !memesBits(traceur->ifsCourant().transfos, transfosAdresses_)))
         contourAdresse_.clear();
     const bool c = dessusConception();
-    return c || !contourAdresse_.empty();
+    return fond || c || !contourAdresse_.empty();
 }
 
 bool TForm1::dessusConception() {
@@ -190,6 +197,7 @@ bool TForm1::dessusConception() {
 }
 
 void TForm1::FormPaintDessus(std::uint32_t* pixels, std::ptrdiff_t pas, int largeur, int hauteur) {
+    if (sousCouche_) sousCouche_->peindre(pixels, pas, largeur, hauteur);
     if (grilleVisible_) grille_.copier(pixels, pas, largeur, hauteur);
     // The selected map last, on top of the others.
     const auto choisie = static_cast<std::size_t>(conception.choisie);

@@ -15,6 +15,9 @@ void connecterCommandesImage(TfrmQuilvane& panneau, MenuPrincipal& menu,
                              ContextePanneau& programme);
 void connecterCommandesEdition(TfrmQuilvane& panneau, MenuPrincipal& menu,
                                ContextePanneau& programme);
+// Fitting a fractal to a picture's shape.
+void connecterCommandesAjustement(TfrmQuilvane& panneau, MenuPrincipal& menu,
+                                  ContextePanneau& programme);
 void connecterCommandesAffichage(TfrmQuilvane& panneau, MenuPrincipal& menu,
                                  ContextePanneau& programme);
 // Exploring: a fractal drawn at random, the mutations window, the address

@@ -56,7 +56,12 @@ QStringList dialogueQt(ModeDialogue mode, const QString& titre, const QString& p
     d.setOption(QFileDialog::DontUseNativeDialog);
     d.setWindowModality(Qt::ApplicationModal);
     franciserDialogue(d);
-    if (mode == ModeDialogue::Ouvrir) {
+    if (mode == ModeDialogue::OuvrirImage) {
+        d.setAcceptMode(QFileDialog::AcceptOpen);
+        d.setFileMode(QFileDialog::ExistingFile);
+        d.setNameFilters({QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp *.gif *.webp *.tif *.tiff *.ppm *.pgm)"),
+                          QStringLiteral("Tous les fichiers (*)")});
+    } else if (mode == ModeDialogue::Ouvrir) {
         d.setAcceptMode(QFileDialog::AcceptOpen);
         d.setFileMode(QFileDialog::ExistingFiles);
         d.setNameFilters({QStringLiteral("Fractales (*.ifs *.png)"),

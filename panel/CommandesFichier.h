@@ -13,7 +13,7 @@
 
 // What a file dialog is asked for. Tests replace the dialog with a hook
 // that answers at once (an empty list is a cancelled dialog).
-enum class ModeDialogue { Ouvrir, Enregistrer, Exporter };
+enum class ModeDialogue { Ouvrir, Enregistrer, Exporter, OuvrirImage };
 using ChoixFichiers = std::function<QStringList(ModeDialogue mode, const QString& titre)>;
 
 // Installs c in place of Qt's file dialog and returns the previous hook; an

@@ -2,7 +2,10 @@
 
 #include <functional>
 
+#include <memory>
+
 class Bitmap;
+struct Silhouette;
 class ModeConception;
 class QString;
 class QWidget;
@@ -61,4 +64,7 @@ public:
 
     // The render's preview in the drawing window, on or off.
     virtual void basculerApercu(bool) {}
+    // The shape a fit was made to, shown faintly under the attractor; null
+    // dismisses it.
+    virtual void definirSousCouche(std::shared_ptr<const Silhouette>) {}
 };

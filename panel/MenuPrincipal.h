@@ -23,6 +23,9 @@ public:
     QAction* enregistrerFractaleSous;  // the current entry alone
     QAction* exporterImage;            // Ctrl+E
     QAction* rendreImage;              // Ctrl+R
+    QAction* ajusterImage;             // Ctrl+Shift+A
+    QAction* ajusterDeNouveau;         // the current entry, against the same shape
+    QAction* masquerSousCouche;        // the shape under the drawing
     QAction* quitter;                  // Ctrl+Q
 
     QMenu* menuEdition;

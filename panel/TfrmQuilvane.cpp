@@ -128,6 +128,7 @@ TfrmQuilvane::TfrmQuilvane(ContextePanneau& programme, QWidget* parent)
     connecterCommandesEdition(*this, *menu, programme_);
     connecterCommandesFichier(*this, *menu, programme_);
     connecterCommandesImage(*this, *menu, programme_);
+    connecterCommandesAjustement(*this, *menu, programme_);
     connecterCommandesAffichage(*this, *menu, programme_);
     connecterCommandesConception(*this, *menu, programme_);
     connecterCommandesExploration(*this, *menu, programme_);
