@@ -396,6 +396,12 @@ Candidat juger(const std::vector<CarteContractante>& cartes, const Masque& grill
     return c;
 }
 
+// Points of the attractors drawn while polishing: enough to light every cell
+// of a shape, at a fraction of a full draw's cost.
+constexpr std::uint64_t POINTS_POLISSAGE = 100000;
+// A polishing draw's cost counted in collage changes.
+constexpr std::uint64_t COUT_DESSIN = 30;
+
 // The candidates judged on their attractors (on the team's threads, each
 // drawn on one: the same pictures whatever their number), best first, ties
 // to the earlier.
@@ -405,17 +411,11 @@ std::vector<Candidat> classer(const std::vector<std::vector<CarteContractante>>&
     std::atomic<std::size_t> suivant{0};
     enEquipe(threads, [&](int, int) {
         for (std::size_t i; (i = suivant.fetch_add(1)) < candidats.size();)
-            notes[i] = juger(candidats[i], grille, passage, compterTransfos);
+            notes[i] = juger(candidats[i], grille, passage, compterTransfos, POINTS_POLISSAGE);
     });
     std::stable_sort(notes.begin(), notes.end(), [](const Candidat& a, const Candidat& b) { return a.note < b.note; });
     return notes;
 }
-
-// Points of the attractors drawn while polishing: enough to light every cell
-// of a shape, at a fraction of a full draw's cost.
-constexpr std::uint64_t POINTS_POLISSAGE = 100000;
-// A polishing draw's cost counted in collage changes.
-constexpr std::uint64_t COUT_DESSIN = 30;
 
 // The last sub-cell adjustments the collage cannot see (it moves whole
 // cells): small changes of one map at a time, kept when the attractor, as
@@ -468,11 +468,13 @@ Candidat finir(const std::vector<std::vector<CarteContractante>>& candidats, con
     enEquipe(o.threads, [&](int, int) {
         for (std::size_t i; (i = suivant.fetch_add(1)) < n;) {
             Tirage tirage(o.graine, premierNumero + i);
-            polis[i] = arret.arrete.load() ? classes[i]
+            polis[i] = arret.arrete.load() ? juger(classes[i].cartes, grille, passage, compterTransfos)
                                            : polir(classes[i], grille, points, passage, dessins, compterTransfos, tirage, arret);
         }
     });
-    Candidat meilleur = classes.front();
+    // The ranking drew with the polish's points: the first again as the
+    // measures draw it.
+    Candidat meilleur = juger(classes.front().cartes, grille, passage, compterTransfos);
     for (const Candidat& c : polis)
         if (c.note < meilleur.note) meilleur = c;
     return meilleur;

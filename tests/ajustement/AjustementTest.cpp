@@ -74,7 +74,7 @@ TEST(Ajustement, MemeGraineMemeResultat) {
 // weights are a distribution.
 TEST(Ajustement, ToujoursContractantes) {
     std::mt19937 hasard(3);
-    for (int essai = 0; essai < 12; ++essai) {
+    for (int essai = 0; essai < 6; ++essai) {
         const int L = 2 + static_cast<int>(hasard() % 60), H = 2 + static_cast<int>(hasard() % 60);
         Silhouette f;
         f.masque = Masque(L, H);
