@@ -36,8 +36,8 @@ MenuPrincipal::MenuPrincipal(QWidget* parent) : QMenuBar(parent) {
     rendreImage = action(menuFichier, "Rendre une &image…", {QKeySequence(Qt::CTRL | Qt::Key_R)});
     menuFichier->addSeparator();
     ajusterImage = action(menuFichier, "Ajuster à une ima&ge…", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A)});
-    ajusterDeNouveau = action(menuFichier, "Ajuster de &nouveau");
-    masquerSousCouche = action(menuFichier, "Masquer l'image de &fond");
+    ajusterDeNouveau = action(menuFichier, "Ajuster de nou&veau");
+    masquerSousCouche = action(menuFichier, "&Masquer l'image de fond");
     menuFichier->addSeparator();
     quitter = action(menuFichier, "&Quitter", {QKeySequence(Qt::CTRL | Qt::Key_Q)});
 

@@ -56,7 +56,12 @@ TEST(Mesures, DistancesExactes) {
                 for (int v = 0; v < H; ++v)
                     for (int u = 0; u < L; ++u)
                         if (m[static_cast<std::size_t>(v * L + u)]) attendu = std::min(attendu, std::hypot(u - x, v - y));
-                ASSERT_NEAR(d[static_cast<std::size_t>(y * L + x)], attendu, 1e-4) << L << "x" << H << " at " << x << "," << y;
+                const double lu = d[static_cast<std::size_t>(y * L + x)];
+                if (std::isinf(attendu)) {
+                    ASSERT_TRUE(std::isinf(lu)) << L << "x" << H << " at " << x << "," << y;  // nothing lit
+                } else {
+                    ASSERT_NEAR(lu, attendu, 1e-4) << L << "x" << H << " at " << x << "," << y;
+                }
             }
     }
 }

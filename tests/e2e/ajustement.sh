@@ -69,10 +69,11 @@ bx=$1 by=$2 bw=$(($3 - $1 + 1)) bh=$(($4 - $2 + 1))
 dedans=$(sonde "$IMG" compter FFFFFF $bx $by $bw $bh $(sauf_panneau))
 [ $((dedans * 100)) -ge $((blancs * 95)) ] ||
   echec "only $dedans of $blancs white points lie over the letter's box"
-cp "$IMG" "$E2E_SHOTS/ajuste.png"
 
 annoncer "Ctrl+Z takes the entry out"
 xdotool windowactivate --sync "$DESSIN" key ctrl+z
+# The name is read in the panel: bring it back over the drawing.
+xdotool windowactivate --sync "$PANNEAU"
 retire() {
   capture annule
   [ "$(sonde "$IMG" diff "$E2E_TMP/avant.png" $(champ_nom))" -eq 0 ]

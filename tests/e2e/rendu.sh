@@ -27,11 +27,11 @@ rendre fern -o un.png --size 160x90 --points 3e6 --threads 1 --quiet
 [ "$STATUT" -eq 0 ] || echec "fern on 1 thread: status $STATUT ($ERR)"
 rendre FERN -o deux.png --size 160x90 --points 3e6 --threads 2
 [ "$STATUT" -eq 0 ] || echec "fern on 2 threads: status $STATUT ($ERR)"
+echo "$ERR" | grep -q "3 000 000 points" || echec "no summary line: $ERR"
 cmp -s un.png deux.png || echec "1 and 2 threads gave different files"
 QUILVANE_CHEMIN=scalaire rendre fern -o scalaire.png --size 160x90 --points 3e6 --quiet
 [ "$STATUT" -eq 0 ] || echec "fern on the scalar path: status $STATUT ($ERR)"
 cmp -s un.png scalaire.png || echec "the scalar path and the processor's widest gave different files"
-echo "$ERR" | grep -q "3 000 000 points" || echec "no summary line: $ERR"
 lit=$(sonde un.png autres 000000 0 0 160 90)
 [ "$lit" -ge 200 ] || echec "only $lit pixels lit in the fern"
 cp un.png "$E2E_SHOTS/fern-160x90.png"
@@ -128,7 +128,7 @@ done <<'CAS'
 1|fractale inconnue « nulle »|nulle -o cible.png
 1|impossible de lire « absent.ifs » : fichier introuvable|absent.ifs -o cible.png
 1|n'a pas de fractale « autre »|deux.ifs:autre -o cible.png
-1|entrée « mauvaise » : 3 nombres pour la transformation 1|deux.ifs:mauvaise -o cible.png
+1|entrée « mauvaise » : 3 nombres sur cette ligne|deux.ifs:mauvaise -o cible.png
 1|ne porte aucune fractale|sans-texte.png -o cible.png
 1|impossible d'écrire dans|fern -o dossier-absent/cible.png
 1|mémoire insuffisante : 1 Mio ne suffit pas|fern -o cible.png --size 65535x65535 --supersample 16 --memory 1M

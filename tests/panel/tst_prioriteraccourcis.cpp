@@ -39,6 +39,9 @@ private slots:
         frmQuilvane->menu->retablir->setEnabled(true);
         // "Exporter l'image" would open its dialog: only its triggering counts.
         QObject::disconnect(frmQuilvane->menu->exporterImage, &QAction::triggered, nullptr, nullptr);
+        // Nor may an undo with nothing to undo grey the actions out again.
+        QObject::disconnect(frmQuilvane->menu->annuler, &QAction::triggered, nullptr, nullptr);
+        QObject::disconnect(frmQuilvane->menu->retablir, &QAction::triggered, nullptr, nullptr);
     }
     void cleanup() { fermerFenetres(); }
 
