@@ -14,6 +14,10 @@ annoncer "drawing window $DX,$DY ${DW}x$DH, panel $PX,$PY ${PW}x$PH"
 
 touche() {
   cliquer_panneau vide  # an empty place of the panel: the program has the keyboard
+  # Once the panel is active: a key sent while the focus moves between two
+  # of the program's windows may reach neither.
+  panneau_actif() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$PANNEAU" ]; }
+  attendre 10 panneau_actif || echec "the panel did not become active"
   xdotool key --clearmodifiers "$@"
 }
 # menu_affichage LETTER: "Affichage" opened from the keyboard in the panel,
