@@ -69,6 +69,6 @@ struct Silhouette {
 // its opacity, when it has transparent parts: transparent is background),
 // the background being the tone that holds most of the picture's border,
 // the other tone inverted when inverser; then its largest connected parts
-// kept (each at least a twentieth of the largest), specks dropped. False
+// kept (each at least a twentieth of the largest), stray dots dropped. False
 // with the French reason (no final period) when there is no shape to fit.
 bool extraireSilhouette(const ImageGrise& image, bool inverser, Silhouette& forme, std::string& erreur);

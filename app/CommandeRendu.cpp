@@ -22,7 +22,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include "aspect/Aspect.h"
+#include "apparence/Apparence.h"
 #include "exploration/Exploration.h"
 #include "fichiers/LecteurIFS.h"
 #include "model/FractalesCollection.h"
@@ -122,9 +122,9 @@ struct Demande {
     QString sortie;
     bool silencieux = false;
     bool aide = false;
-    // The look's settings given, in order (key of aspect/Aspect.h, value),
+    // The look's settings given, in order (key of apparence/Apparence.h, value),
     // laid over the look the fractal carries once it is found.
-    std::vector<std::pair<std::string, std::string>> reglagesAspect;
+    std::vector<std::pair<std::string, std::string>> reglagesApparence;
 };
 
 constexpr int THREADS_MAX = 256;
@@ -198,18 +198,18 @@ QString lireArguments(const QStringList& arguments, Demande& d) {
     for (const auto* o : {&aide, &sortie, &taille, &points, &ombrage, &couleur, &surech, &fenetre,
                           &threads, &memoire, &profondeur, &silence, &rotation})
         p.addOption(*o);
-    // The look: each option one setting of aspect/Aspect.h.
+    // The look: each option one setting of apparence/Apparence.h.
     const std::pair<const char*, const char*> reglages[] = {
         {"palette", "palette"},   {"colour-speed", "vitesse"}, {"brightness", "luminosite"},
         {"gamma", "gamma"},       {"gamma-threshold", "seuil"}, {"vibrancy", "vibrance"},
         {"highlight", "reflets"}, {"background", "fond"},       {"estimator", "estimateur"}};
-    std::vector<QCommandLineOption> optionsAspect;
+    std::vector<QCommandLineOption> optionsApparence;
     for (const auto& [nom, cle] : reglages) {
-        optionsAspect.emplace_back(QString::fromLatin1(nom), QString(), QStringLiteral("VALEUR"));
-        p.addOption(optionsAspect.back());
+        optionsApparence.emplace_back(QString::fromLatin1(nom), QString(), QStringLiteral("VALEUR"));
+        p.addOption(optionsApparence.back());
     }
-    optionsAspect.emplace_back(QStringLiteral("color-speed"), QString(), QStringLiteral("VALEUR"));
-    p.addOption(optionsAspect.back());
+    optionsApparence.emplace_back(QStringLiteral("color-speed"), QString(), QStringLiteral("VALEUR"));
+    p.addOption(optionsApparence.back());
     p.addPositionalArgument(QStringLiteral("entree"), QString());
 
     const QStringList joints = joindreFenetre(arguments);
@@ -323,19 +323,19 @@ QString lireArguments(const QStringList& arguments, Demande& d) {
             return QStringLiteral("profondeur invalide « %1 » : 8 ou 16 bits par canal").arg(v);
         d.rendu.options.bits = v.toInt();
     }
-    for (std::size_t i = 0; i < optionsAspect.size(); ++i) {
-        if (!p.isSet(optionsAspect[i])) continue;
+    for (std::size_t i = 0; i < optionsApparence.size(); ++i) {
+        if (!p.isSet(optionsApparence[i])) continue;
         const char* option = i < std::size(reglages) ? reglages[i].first : "color-speed";
         const char* reglage = i < std::size(reglages) ? reglages[i].second : "vitesse";
-        const QString v = p.value(optionsAspect[i]);
+        const QString v = p.value(optionsApparence[i]);
         // "address:K": colour by the address of the last K maps.
         const bool adresse = std::string_view(reglage) == "vitesse" && v.startsWith(QStringLiteral("address:"));
         std::pair<std::string, std::string> r{adresse ? "adresse" : reglage, (adresse ? v.mid(8) : v).toStdString()};
-        Aspect essai;
+        Apparence essai;
         std::string erreur;
-        if (!reglerAspect(essai, r.first, r.second, erreur))
+        if (!reglerApparence(essai, r.first, r.second, erreur))
             return QStringLiteral("--%1 invalide : %2").arg(QLatin1String(option), QString::fromStdString(erreur));
-        d.reglagesAspect.push_back(std::move(r));
+        d.reglagesApparence.push_back(std::move(r));
     }
     if (d.aide) return {};
 
@@ -447,11 +447,11 @@ bool trouverFractale(const QString& e, DemandeRendu& r, QString& chemin, QString
     r.transfos = entree->transfos;
     r.transfos3D = entree->transfos3D;
     if (entree->fenetreConnue) r.fenetreEntree = entree->fenetre;
-    std::vector<std::string> erreursAspect;
-    r.options.aspect = aspectDuCommentaire(entree->commentaire, erreursAspect);
+    std::vector<std::string> erreursApparence;
+    r.options.apparence = apparenceDuCommentaire(entree->commentaire, erreursApparence);
     if (!silencieux)
-        for (const std::string& x : erreursAspect)
-            ecrireTerminal(stderr, QStringLiteral("quilvane render : « %1 », aspect : %2 (valeur par défaut gardée)\n")
+        for (const std::string& x : erreursApparence)
+            ecrireTerminal(stderr, QStringLiteral("quilvane render : « %1 », apparence : %2 (valeur par défaut gardée)\n")
                                        .arg(QString::fromStdString(entree->nom), QString::fromStdString(x)));
     return true;
 }
@@ -480,7 +480,7 @@ QString texteAide(const Demande& d) {
         "  --colour address:K     chaque point de la couleur de son adresse : les K\n"
         "                         dernières transformations qui l'ont produit\n"
         "\n"
-        "L'aspect (l'une de ces options le demande ; il part de celui que la fractale\n"
+        "L'apparence (l'une de ces options la demande ; elle part de celle que la fractale\n"
         "porte, sinon des valeurs par défaut) :\n"
         "  --palette NOM|FICHIER  dégradé : Braise (par défaut), Océan, Forêt, Aurore,\n"
         "                         Glacier, Crépuscule, Lavande, Ambre, Arc-en-ciel,\n"
@@ -625,10 +625,10 @@ int executerRendu(int argc, char** argv) {
     if (!trouverFractale(d.entree, d.rendu, chemin, erreur, d.silencieux)) return echouer(STATUT_ECHEC, erreur);
     if (const QString refus = refusAdresse(d.rendu); !refus.isEmpty()) return echouer(STATUT_USAGE, refus);
     // The options given over the look the fractal carries.
-    if (!d.reglagesAspect.empty() && !d.rendu.options.aspect) d.rendu.options.aspect = Aspect{};
-    for (const auto& [cle, valeur] : d.reglagesAspect) {
+    if (!d.reglagesApparence.empty() && !d.rendu.options.apparence) d.rendu.options.apparence = Apparence{};
+    for (const auto& [cle, valeur] : d.reglagesApparence) {
         std::string ignoree;
-        reglerAspect(*d.rendu.options.aspect, cle, valeur, ignoree);
+        reglerApparence(*d.rendu.options.apparence, cle, valeur, ignoree);
     }
 
     // The picture never replaces what it is drawn from.

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "app/TForm1.h"
-#include "aspect/Aspect.h"
+#include "apparence/Apparence.h"
 #include "espace/VueEspace.h"
 #include "platform/Application.h"
 #include "rendu/Rendu.h"
@@ -54,8 +54,8 @@ Apercu::Sujet TForm1::sujetApercu() const {
     // The entry's look, a damaged value at its default; else the default look.
     if (static_cast<std::size_t>(c.numFractale) < c.commentaires.size()) {
         std::vector<std::string> erreurs;
-        if (auto a = aspectDuCommentaire(c.commentaires[static_cast<std::size_t>(c.numFractale)], erreurs))
-            s.aspect = *a;
+        if (auto a = apparenceDuCommentaire(c.commentaires[static_cast<std::size_t>(c.numFractale)], erreurs))
+            s.apparence = *a;
     }
     return s;
 }

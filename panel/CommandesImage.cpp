@@ -8,7 +8,7 @@
 
 #include <QAction>
 
-#include "aspect/Aspect.h"
+#include "apparence/Apparence.h"
 #include "engine/TraceurIFS.h"
 #include "fichiers/ChargementIFS.h"
 #include "fichiers/EcrivainIFS.h"
@@ -81,7 +81,7 @@ SourceRendu sourceRendu(const ContextePanneau& programme) {
     s.vue = Fenetre{t.zoom.xmin, t.zoom.xmax, t.zoom.ymin, t.zoom.ymax};
     if (static_cast<std::size_t>(c.numFractale) < c.commentaires.size()) {
         std::vector<std::string> erreurs;  // a damaged value keeps its default
-        s.aspect = aspectDuCommentaire(c.commentaires[static_cast<std::size_t>(c.numFractale)], erreurs);
+        s.apparence = apparenceDuCommentaire(c.commentaires[static_cast<std::size_t>(c.numFractale)], erreurs);
     }
     s.largeurEcran = ecran->largeur;
     s.hauteurEcran = ecran->hauteur;
@@ -104,17 +104,17 @@ void ouvrirDialogueRendu(TfrmQuilvane& panneau, ContextePanneau& programme) {
             if (bool* ceder = p->crochets().cederAuRendu) *ceder = oui;
         };
         // The look kept in the entry's comment block, one undo step.
-        d->surGarderAspect = [&panneau, p](const Aspect& a) {
+        d->surGarderApparence = [&panneau, p](const Apparence& a) {
             TraceurIFS* t = p->moteur();
             auto* historique = panneau.findChild<HistoriqueEdition*>();
             if (t == nullptr || historique == nullptr) return;
             FractalesCollection& f = t->fractales;
             const auto i = static_cast<std::size_t>(f.numFractale);
             if (i >= f.commentaires.size()) return;
-            const std::string apres = commentaireAvecAspect(f.commentaires[i], a);
+            const std::string apres = commentaireAvecApparence(f.commentaires[i], a);
             if (apres == f.commentaires[i]) return;
             historique->pousser(new EtapeCommentaire(f.identifiantCourant(), f.commentaires[i], apres,
-                                                     QStringLiteral("l'aspect de « %1 »")
+                                                     QStringLiteral("l'apparence de « %1 »")
                                                          .arg(QString::fromStdString(f.noms[i]))));
         };
         // Quitting stops a render first: nothing half-written is left.

@@ -30,7 +30,7 @@
 
 #include "model/Rapport.h"
 #include "panel/CommandesFichier.h"
-#include "panel/PanneauAspect.h"
+#include "panel/PanneauApparence.h"
 #include "platform/PlaceEcran.h"
 #include "platform/Reglages.h"
 #include "platform/RenduPng.h"
@@ -83,8 +83,8 @@ const QString CLE_HAUTEUR = QStringLiteral("hauteur");
 const QString CLE_POINTS = QStringLiteral("pointsParPixel");
 const QString CLE_SURECHANTILLONNAGE = QStringLiteral("surechantillonnage");
 const QString CLE_OMBRAGE = QStringLiteral("ombrage");  // "densite", "uniforme"
-const QString CLE_COULEUR = QStringLiteral("couleur");  // "blanc", "transformations", "aspect"
-const QString CLE_ASPECT = QStringLiteral("aspect");    // texteAspect
+const QString CLE_COULEUR = QStringLiteral("couleur");  // "blanc", "transformations", "apparence"
+const QString CLE_APPARENCE = QStringLiteral("apparence");    // texteApparence
 const QString CLE_PROFONDEUR = QStringLiteral("profondeur");  // 8, 16
 const QString CLE_DOSSIER = QStringLiteral("dossier");
 
@@ -143,11 +143,11 @@ DialogueRendu::DialogueRendu(std::function<SourceRendu()> source, QWidget* paren
     ombrage = new QComboBox;
     ombrage->addItems({QStringLiteral("densité"), QStringLiteral("uniforme")});
     couleur = new QComboBox;
-    couleur->addItems({QStringLiteral("blanc"), QStringLiteral("par transformation"), QStringLiteral("aspect (dégradé)")});
-    aspect = new PanneauAspect;
-    aspect->setEnabled(false);
-    boutonGarderAspect = new QPushButton(QStringLiteral("Garder cet aspect avec la fractale (&w)"));
-    boutonGarderAspect->setToolTip(QStringLiteral("Enregistré avec la fractale (Ctrl+Z l'annule)"));
+    couleur->addItems({QStringLiteral("blanc"), QStringLiteral("par transformation"), QStringLiteral("apparence (dégradé)")});
+    apparence = new PanneauApparence;
+    apparence->setEnabled(false);
+    boutonGarderApparence = new QPushButton(QStringLiteral("Garder cette apparence avec la fractale (&w)"));
+    boutonGarderApparence->setToolTip(QStringLiteral("Enregistré avec la fractale (Ctrl+Z l'annule)"));
     profondeur = new QComboBox;
     profondeur->addItems({QStringLiteral("8 bits par canal"), QStringLiteral("16 bits par canal (impression)")});
     fichier = new QLineEdit;
@@ -208,8 +208,8 @@ DialogueRendu::DialogueRendu(std::function<SourceRendu()> source, QWidget* paren
     rangee("S&uréchantillonnage :", surechantillonnage, ligneSur);
     rangee("&Ombrage :", ombrage, ombrage);
     rangee("&Couleur :", couleur, couleur);
-    rangee("Aspect :", nullptr, aspect);
-    formulaire->addRow(QString(), boutonGarderAspect);
+    rangee("Apparence :", nullptr, apparence);
+    formulaire->addRow(QString(), boutonGarderApparence);
     rangee("Profon&deur :", profondeur, profondeur);
     rangee("F&ichier :", fichier, ligneFichier);
     rangee("Mémoire :", nullptr, etiquetteMemoire);
@@ -241,14 +241,14 @@ DialogueRendu::DialogueRendu(std::function<SourceRendu()> source, QWidget* paren
     connect(pointsParPixel, &QSpinBox::valueChanged, this, &DialogueRendu::rafraichir);
     connect(ombrage, &QComboBox::currentIndexChanged, this, &DialogueRendu::rafraichir);
     connect(couleur, &QComboBox::currentIndexChanged, this, &DialogueRendu::rafraichir);
-    connect(aspect, &PanneauAspect::change, this, &DialogueRendu::rafraichir);
+    connect(apparence, &PanneauApparence::change, this, &DialogueRendu::rafraichir);
     connect(couleur, &QComboBox::currentIndexChanged, this, [this](int i) {
-        aspect->setEnabled(i == 2);
-        boutonGarderAspect->setEnabled(i == 2);
+        apparence->setEnabled(i == 2);
+        boutonGarderApparence->setEnabled(i == 2);
     });
-    boutonGarderAspect->setEnabled(false);
-    connect(boutonGarderAspect, &QPushButton::clicked, this, [this] {
-        if (surGarderAspect) surGarderAspect(aspect->aspect());
+    boutonGarderApparence->setEnabled(false);
+    connect(boutonGarderApparence, &QPushButton::clicked, this, [this] {
+        if (surGarderApparence) surGarderApparence(apparence->apparence());
     });
     connect(profondeur, &QComboBox::currentIndexChanged, this, &DialogueRendu::rafraichir);
     connect(fichier, &QLineEdit::textChanged, this, &DialogueRendu::rafraichir);
@@ -355,9 +355,9 @@ void DialogueRendu::reprendre() {
     }
     ombrage->setCurrentIndex(r.value(CLE_OMBRAGE).toString() == QStringLiteral("uniforme") ? 1 : 0);
     const QString c = r.value(CLE_COULEUR).toString();
-    couleur->setCurrentIndex(c == QStringLiteral("transformations") ? 1 : c == QStringLiteral("aspect") ? 2 : 0);
+    couleur->setCurrentIndex(c == QStringLiteral("transformations") ? 1 : c == QStringLiteral("apparence") ? 2 : 0);
     std::vector<std::string> ignorees;  // a damaged setting keeps its default
-    aspect->montrer(lireAspect(r.value(CLE_ASPECT).toString().toStdString(), ignorees));
+    apparence->montrer(lireApparence(r.value(CLE_APPARENCE).toString().toStdString(), ignorees));
     profondeur->setCurrentIndex(entier(r, CLE_PROFONDEUR, 8, 16) == 16 ? 1 : 0);
     rafraichir();
 }
@@ -372,9 +372,9 @@ void DialogueRendu::retenir() const {
     r.setValue(CLE_SURECHANTILLONNAGE, surechantillonnage->value());
     r.setValue(CLE_OMBRAGE, ombrage->currentIndex() == 1 ? QStringLiteral("uniforme") : QStringLiteral("densite"));
     r.setValue(CLE_COULEUR, couleur->currentIndex() == 1   ? QStringLiteral("transformations")
-                            : couleur->currentIndex() == 2 ? QStringLiteral("aspect")
+                            : couleur->currentIndex() == 2 ? QStringLiteral("apparence")
                                                            : QStringLiteral("blanc"));
-    r.setValue(CLE_ASPECT, QString::fromStdString(texteAspect(aspect->aspect())));
+    r.setValue(CLE_APPARENCE, QString::fromStdString(texteApparence(apparence->apparence())));
     r.setValue(CLE_PROFONDEUR, profondeur->currentIndex() == 1 ? 16 : 8);
     r.setValue(CLE_DOSSIER, dossier_);
 }
@@ -391,8 +391,8 @@ void DialogueRendu::lireSource() {
     if (actuelle_.nom != avant) {
         proposerFichier();
         // An entry saved with a look is rendered with it.
-        if (actuelle_.aspect) {
-            aspect->montrer(*actuelle_.aspect);
+        if (actuelle_.apparence) {
+            apparence->montrer(*actuelle_.apparence);
             couleur->setCurrentIndex(2);
         }
     }
@@ -412,7 +412,7 @@ DemandeRendu DialogueRendu::demande() const {
                        static_cast<std::uint64_t>(d.options.largeur) * static_cast<std::uint64_t>(d.options.hauteur);
     d.options.densite = ombrage->currentIndex() == 0;
     d.options.couleurParTransfo = couleur->currentIndex() == 1;
-    if (couleur->currentIndex() == 2) d.options.aspect = aspect->aspect();
+    if (couleur->currentIndex() == 2) d.options.apparence = apparence->apparence();
     d.options.bits = profondeur->currentIndex() == 1 ? 16 : 8;
     d.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     return d;

@@ -17,7 +17,7 @@
 
 #include "rendu/DemandeRendu.h"
 
-class PanneauAspect;
+class PanneauApparence;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -33,7 +33,7 @@ struct SourceRendu {
     std::vector<Transfo> transfos;
     std::vector<Transfo3D> transfos3D;  // a fractal of space
     std::optional<std::array<double, 3>> angles;  // its view turned (anglesDe), none: seen from the front
-    std::optional<Aspect> aspect;  // the look the entry carries
+    std::optional<Apparence> apparence;  // the look the entry carries
     Fenetre vue;
     int largeurEcran = 0, hauteurEcran = 0;  // the drawing surface, in pixels
     bool integree = false;  // the built-in entry of that name, unchanged: the command line names it
@@ -68,8 +68,8 @@ public:
     QLabel* etiquetteTotal;
     QSpinBox* surechantillonnage;
     QComboBox* ombrage;  // densité, uniforme
-    QComboBox* couleur;  // blanc, par transformation, aspect
-    PanneauAspect* aspect;  // the look, when couleur asks for it
+    QComboBox* couleur;  // blanc, par transformation, apparence
+    PanneauApparence* apparence;  // the look, when couleur asks for it
     QComboBox* profondeur;  // 8 bits, 16 bits
     QLineEdit* fichier;
     QPushButton* boutonChoisir;
@@ -87,8 +87,8 @@ public:
     // replace it.
     std::function<std::uint64_t()> memoirePermise = memoireParDefaut;
     // "Garder avec la fractale": the look shown, to be kept in the entry.
-    QPushButton* boutonGarderAspect;
-    std::function<void(const Aspect&)> surGarderAspect;
+    QPushButton* boutonGarderApparence;
+    std::function<void(const Apparence&)> surGarderApparence;
     // Called with true when a render starts, false when it ends: the
     // drawing window's loop gives way meanwhile.
     std::function<void(bool)> surRenduEnCours;

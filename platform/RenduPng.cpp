@@ -3,7 +3,7 @@
 #include <exception>
 #include <new>
 
-#include "aspect/Aspect.h"
+#include "apparence/Apparence.h"
 #include "fichiers/EcrivainIFS.h"
 #include "fichiers/EntreeIFS.h"
 #include "platform/ImagePng.h"
@@ -22,7 +22,7 @@ ResultatRendu rendreEnPng(const PlanRendu& plan, const std::vector<PoseRendu>& p
     entree.fenetreConnue = !plan.fenetreTournee;  // an unturned window only
     entree.fenetre = plan.monde;
     // The look travels in the fractal's text too: opening the picture brings it back.
-    if (plan.options.aspect) entree.commentaire = commentaireAvecAspect({}, plan.options.aspect);
+    if (plan.options.apparence) entree.commentaire = commentaireAvecApparence({}, plan.options.apparence);
     const std::vector<std::pair<QString, QString>> textes = {
         {CLE_IFS, QString::fromStdString(ecrireIFS({entree}))},
         {CLE_OPTIONS, QString::fromStdString(texteOptionsRendu(plan))},

@@ -2,26 +2,26 @@
 
 #include <algorithm>
 
-#include "aspect/LectureGimp.h"
+#include "apparence/LectureGimp.h"
 #include "rendu/ComptageCouleur.h"
 #include "rendu/Estimateur.h"
-#include "rendu/OmbrageAspect.h"
+#include "rendu/OmbrageApparence.h"
 
 bool Apercu::Sujet::operator==(const Sujet& a) const {
     return memesBits(transfos, a.transfos) && memesBits(tournees, a.tournees) && monde.xmin == a.monde.xmin &&
            monde.xmax == a.monde.xmax && monde.ymin == a.monde.ymin && monde.ymax == a.monde.ymax &&
-           largeur == a.largeur && hauteur == a.hauteur && aspect == a.aspect;
+           largeur == a.largeur && hauteur == a.hauteur && apparence == a.apparence;
 }
 
 void Apercu::commencer(const Sujet& s) {
-    if (!(s.aspect.palette == sujet_.aspect.palette) || palette_.segments.empty()) {
-        LecturePalette l = trouverPalette(s.aspect.palette);
+    if (!(s.apparence.palette == sujet_.apparence.palette) || palette_.segments.empty()) {
+        LecturePalette l = trouverPalette(s.apparence.palette);
         palette_ = l.palette ? std::move(*l.palette) : *paletteIntegree(PALETTE_PAR_DEFAUT);
     }
     sujet_ = s;
     const int l = std::max(0, s.largeur), h = std::max(0, s.hauteur);
-    noyau_ = s.tournees.empty() ? std::make_unique<NoyauCouleur>(s.transfos, s.monde, l, h, s.aspect, palette_)
-                                : std::make_unique<NoyauCouleur>(s.tournees, s.monde, l, h, s.aspect, palette_);
+    noyau_ = s.tournees.empty() ? std::make_unique<NoyauCouleur>(s.transfos, s.monde, l, h, s.apparence, palette_)
+                                : std::make_unique<NoyauCouleur>(s.tournees, s.monde, l, h, s.apparence, palette_);
     grille_.preparer(l, h, Accumulation::Couleur);
     chunks_ = 0;
 }
@@ -43,18 +43,18 @@ void Apercu::ombrer(Ecran& ecran, int threads) const {
     if (l <= 0 || h <= 0) return;
     HistogrammeTons histogramme;
     ajouterTons(histogramme, grille_);
-    ParametresAspect p;
-    p.aspect = sujet_.aspect;
-    p.exposition = histogramme.exposition(sujet_.aspect);
+    ParametresApparence p;
+    p.apparence = sujet_.apparence;
+    p.exposition = histogramme.exposition(sujet_.apparence);
     std::vector<std::uint8_t> rangees(static_cast<std::size_t>(grille_.largeur) * 3 * static_cast<std::size_t>(h));
     const std::size_t pas = static_cast<std::size_t>(grille_.largeur) * 3;
-    if (sujet_.aspect.estimateur > 0) {
+    if (sujet_.apparence.estimateur > 0) {
         Comptes lisse;
-        estimerDensite(grille_, sujet_.aspect.estimateur, grille_.hauteur, lisse, threads);
+        estimerDensite(grille_, sujet_.apparence.estimateur, grille_.hauteur, lisse, threads);
         p.exposition /= ECHELLE_ESTIMATEUR;
-        ombrerAspect(lisse, p, FormatPixels{3, 8}, 0, h, rangees.data(), pas, threads);
+        ombrerApparence(lisse, p, FormatPixels{3, 8}, 0, h, rangees.data(), pas, threads);
     } else {
-        ombrerAspect(grille_, p, FormatPixels{3, 8}, 0, h, rangees.data(), pas, threads);
+        ombrerApparence(grille_, p, FormatPixels{3, 8}, 0, h, rangees.data(), pas, threads);
     }
     for (int y = 0; y < h; ++y) {
         const std::uint8_t* o = rangees.data() + static_cast<std::size_t>(y) * pas;

@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "aspect/Aspect.h"
-#include "aspect/Palette.h"
+#include "apparence/Apparence.h"
+#include "apparence/Palette.h"
 #include "model/FractalesCollection.h"
 #include "model/Transfo.h"
 #include "model/Transfo3D.h"
@@ -27,7 +27,7 @@ public:
         std::vector<Transfo3D> tournees;  // a fractal of space, turned (then transfos unused)
         Fenetre monde;
         int largeur = 0, hauteur = 0;  // device pixels
-        Aspect aspect;
+        Apparence apparence;
         bool operator==(const Sujet& a) const;
     };
 

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "aspect/Aspect.h"
+#include "apparence/Apparence.h"
 #include "rendu/Comptage.h"
 #include "rendu/NoyauCouleur.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "analyse/Cadrage.h"
-#include "aspect/LectureGimp.h"
+#include "apparence/LectureGimp.h"
 #include "espace/Rotation.h"
 #include "espace/VueEspace.h"
 #include "model/TexteExact.h"
@@ -52,7 +52,7 @@ bool operator==(const DemandeRendu& a, const DemandeRendu& b) {
            a.angles == b.angles && o.largeur == p.largeur && o.hauteur == p.hauteur &&
            o.surechantillonnage == p.surechantillonnage && o.points == p.points && o.densite == p.densite &&
            o.couleurParTransfo == p.couleurParTransfo && o.adresse == p.adresse && o.bits == p.bits &&
-           o.aspect == p.aspect && a.threads == b.threads &&
+           o.apparence == p.apparence && a.threads == b.threads &&
            a.memoire == b.memoire;
 }
 
@@ -104,8 +104,8 @@ std::optional<PlanRendu> planifierRendu(const DemandeRendu& d, RefusRendu& refus
                                                           "peuvent tenir");
     p.options = d.options;
     p.options.points = pointsDuRendu(d.options);
-    if (p.options.aspect && !p.options.palette) {
-        LecturePalette l = trouverPalette(p.options.aspect->palette);
+    if (p.options.apparence && !p.options.palette) {
+        LecturePalette l = trouverPalette(p.options.apparence->palette);
         if (!l.palette) return refuser(RefusRendu::Palette, l.erreur);
         p.options.palette = std::make_shared<const Palette>(std::move(*l.palette));
     }
@@ -148,7 +148,7 @@ std::string texteOptionsRendu(const PlanRendu& p) {
         t += " --rotate ";
         t += p.texteRotation;
     }
-    for (const std::string& x : argumentsAspect(o)) {
+    for (const std::string& x : argumentsApparence(o)) {
         t += ' ';
         t += x;
     }
@@ -170,15 +170,15 @@ std::vector<std::string> argumentsRendu(const DemandeRendu& d, const PlanRendu& 
         for (double v : {d.fenetre->xmin, d.fenetre->xmax, d.fenetre->ymin, d.fenetre->ymax}) a.push_back(texteExact(v));
     }
     if (!p.texteRotation.empty()) a.insert(a.end(), {"--rotate", p.texteRotation});
-    const std::vector<std::string> aspect = argumentsAspect(o);
-    a.insert(a.end(), aspect.begin(), aspect.end());
+    const std::vector<std::string> apparence = argumentsApparence(o);
+    a.insert(a.end(), apparence.begin(), apparence.end());
     return a;
 }
 
-std::vector<std::string> argumentsAspect(const OptionsRendu& o) {
-    if (!o.aspect) return {};
-    const Aspect& x = *o.aspect;
-    const Aspect d;
+std::vector<std::string> argumentsApparence(const OptionsRendu& o) {
+    if (!o.apparence) return {};
+    const Apparence& x = *o.apparence;
+    const Apparence d;
     std::vector<std::string> a = {"--colour-speed",
                                   x.adresse > 0 ? "address:" + std::to_string(x.adresse) : texteExact(x.vitesse)};
     auto option = [&](const char* nom, double v, double defaut) {

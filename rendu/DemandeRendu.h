@@ -85,7 +85,7 @@ std::vector<std::string> argumentsRendu(const DemandeRendu& demande, const PlanR
                                         const std::string& entree, const std::string& sortie);
 
 // The options of "quilvane render" that give a look (none without one).
-std::vector<std::string> argumentsAspect(const OptionsRendu& options);
+std::vector<std::string> argumentsApparence(const OptionsRendu& options);
 
 // A size of memory for people: "1 octet", "512 octets", "64 Kio", "512 Mio", "1.5 Gio".
 std::string texteOctets(std::uint64_t n);

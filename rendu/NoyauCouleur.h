@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "aspect/Aspect.h"
-#include "aspect/Palette.h"
+#include "apparence/Apparence.h"
+#include "apparence/Palette.h"
 #include "model/FractalesCollection.h"
 #include "model/Transfo.h"
 #include "model/Transfo3D.h"
@@ -36,17 +36,17 @@ enum class FluxTeinte { Carte, Vitesse, Adresse };
 class NoyauCouleur {
 public:
     NoyauCouleur(const std::vector<Transfo>& transfos, const Fenetre& monde, int largeur, int hauteur,
-                 const Aspect& aspect, const Palette& palette)
+                 const Apparence& apparence, const Palette& palette)
         : alias_(transfos), largeur_(largeur), hauteur_(hauteur) {
         for (const Transfo& t : transfos) cartes_.push_back({t.a, t.b, t.c, t.d, t.e, t.f, 0, 0, {}});
-        preparer(aspect, palette, static_cast<int>(transfos.size()));
+        preparer(apparence, palette, static_cast<int>(transfos.size()));
         cadrer(monde);
     }
     NoyauCouleur(const std::vector<Transfo3D>& transfos, const Fenetre& monde, int largeur, int hauteur,
-                 const Aspect& aspect, const Palette& palette)
+                 const Apparence& apparence, const Palette& palette)
         : alias_(partiesPlanes(transfos)), largeur_(largeur), hauteur_(hauteur) {
         for (const Transfo3D& t : transfos) cartes3D_.push_back({t, 0, 0, {}});
-        preparer(aspect, palette, static_cast<int>(transfos.size()));
+        preparer(apparence, palette, static_cast<int>(transfos.size()));
         cadrer(monde);
     }
 
@@ -138,20 +138,20 @@ private:
         for (int j = 0; j < reste; ++j) pas(j);
     }
 
-    void preparer(const Aspect& aspect, const Palette& palette, int n) {
+    void preparer(const Apparence& apparence, const Palette& palette, int n) {
         nbCartes_ = static_cast<std::uint64_t>(std::max(1, n));
-        flux_ = aspect.adresse > 0 ? FluxTeinte::Adresse : aspect.vitesse >= 1.0 ? FluxTeinte::Carte : FluxTeinte::Vitesse;
-        facteur_ = (1.0 - std::clamp(aspect.vitesse, 0.0, 1.0)) / static_cast<double>(nbCartes_);
+        flux_ = apparence.adresse > 0 ? FluxTeinte::Adresse : apparence.vitesse >= 1.0 ? FluxTeinte::Carte : FluxTeinte::Vitesse;
+        facteur_ = (1.0 - std::clamp(apparence.vitesse, 0.0, 1.0)) / static_cast<double>(nbCartes_);
         // n^k addresses at most 2^40: deeper digits would not change a colour.
         std::uint64_t adresses = 1, poids = 1;
-        for (int k = 0; k < aspect.adresse && adresses <= (std::uint64_t{1} << 40) / nbCartes_; ++k) {
+        for (int k = 0; k < apparence.adresse && adresses <= (std::uint64_t{1} << 40) / nbCartes_; ++k) {
             poids = adresses;
             adresses *= nbCartes_;
         }
         inverseAdresses_ = 1.0 / static_cast<double>(adresses);
         table_ = echantillonner(palette, n);
         auto regler = [&](auto& carte, int i) {
-            carte.position = positionDe(aspect, i, n);
+            carte.position = positionDe(apparence, i, n);
             carte.adresse = static_cast<std::uint64_t>(i) * poids;
             carte.couleur = palette.couleur(carte.position, n);
         };

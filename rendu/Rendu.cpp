@@ -6,7 +6,7 @@
 #include <string>
 
 #include "rendu/ComptageCouleur.h"
-#include "rendu/RenduAspect.h"
+#include "rendu/RenduApparence.h"
 
 // Sections: rules, bands, the render.
 
@@ -27,7 +27,7 @@ std::uint64_t octetsBande(const OptionsRendu& o, int threads, int lignes, Accumu
     const std::uint64_t l = static_cast<std::uint64_t>(std::max(0, o.largeur)) * static_cast<std::uint64_t>(s);
     const std::uint64_t h = static_cast<std::uint64_t>(std::max(0, lignes)) * static_cast<std::uint64_t>(s);
     const int t = threadsUtiles(pointsDuRendu(o), threads);
-    std::uint64_t octets = o.aspect && mode == Accumulation::Couleur
+    std::uint64_t octets = o.apparence && mode == Accumulation::Couleur
                                ? octetsComptageCouleurs(static_cast<int>(l), static_cast<int>(h), t)
                                : octetsComptage(static_cast<int>(l), static_cast<int>(h), mode, t);
     if (ombre)
@@ -50,7 +50,7 @@ int bandeLaPlusHaute(const OptionsRendu& o, int threads, Accumulation mode, bool
 }
 
 bool passeDeReference(const OptionsRendu& o) {
-    return o.aspect || (o.densite && accumulationDe(o) != Accumulation::Presence);
+    return o.apparence || (o.densite && accumulationDe(o) != Accumulation::Presence);
 }
 
 }  // namespace
@@ -82,12 +82,12 @@ std::vector<Transfo> cartesDesMots(const std::vector<Transfo>& transfos, int k) 
 }
 
 Accumulation accumulationDe(const OptionsRendu& options) {
-    if (options.couleurParTransfo || options.adresse > 0 || options.aspect) return Accumulation::Couleur;
+    if (options.couleurParTransfo || options.adresse > 0 || options.apparence) return Accumulation::Couleur;
     return options.densite ? Accumulation::Nombre : Accumulation::Presence;
 }
 
 FormatPixels formatDe(const OptionsRendu& options) {
-    return FormatPixels{options.couleurParTransfo || options.adresse > 0 || options.aspect ? 3 : 1, options.bits == 16 ? 16 : 8};
+    return FormatPixels{options.couleurParTransfo || options.adresse > 0 || options.apparence ? 3 : 1, options.bits == 16 ? 16 : 8};
 }
 
 std::uint64_t memoireNecessaire(const OptionsRendu& options, int threads) {
@@ -247,7 +247,7 @@ Noyau noyauDe(const Cartes& transfos, const Fenetre& monde, const OptionsRendu& 
 template <class Cartes>
 bool rendreCartes(const Cartes& transfos, const Fenetre& monde, const OptionsRendu& options, int threads,
                   const PlanBandes& plan, const EcrireLignes& ecrire, const SuiviComptage& suivi) {
-    if (options.aspect) return rendreAvecAspect(transfos, monde, options, threads, plan, ecrire, suivi);
+    if (options.apparence) return rendreAvecApparence(transfos, monde, options, threads, plan, ecrire, suivi);
     std::vector<Noyau> noyaux;
     noyaux.push_back(noyauDe(transfos, monde, options, 0));
     return rendreNoyaux(noyaux, options, threads, plan, ecrire, suivi);

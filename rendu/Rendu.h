@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "aspect/Aspect.h"
-#include "aspect/Palette.h"
+#include "apparence/Apparence.h"
+#include "apparence/Palette.h"
 #include "model/FractalesCollection.h"
 #include "model/Transfo.h"
 #include "model/Transfo3D.h"
@@ -34,7 +34,7 @@ struct OptionsRendu {
     // tone and exposure shade (densite and couleurParTransfo are then
     // unused). palette: the look's palette once read; none, the built-in
     // of its name.
-    std::optional<Aspect> aspect;
+    std::optional<Apparence> apparence;
     std::shared_ptr<const Palette> palette;
 };
 
@@ -81,7 +81,7 @@ std::uint64_t memoireNecessaire(const OptionsRendu& options, int threads);
 // 0 when unknown.
 std::uint64_t memoireDisponible();
 
-// monde enlarged about its centre along one axis so that its aspect is
+// monde enlarged about its centre along one axis so that its shape is
 // largeur : hauteur: square pixels, nothing of monde cut.
 Fenetre ajusterAuFormat(const Fenetre& monde, int largeur, int hauteur);
 

@@ -59,7 +59,7 @@ TEST(Silhouette, CadreEtCarre) {
 
 TEST(Silhouette, PlusGrandesPartiesGardees) {
     ImageGrise i = image(40, 40, 255, 0, 5, 5, 20, 20);
-    i.gris[static_cast<std::size_t>(35 * 40 + 35)] = 0;  // a speck
+    i.gris[static_cast<std::size_t>(35 * 40 + 35)] = 0;  // a stray dot
     for (int y = 30; y < 36; ++y)
         for (int x = 2; x < 6; ++x) i.gris[static_cast<std::size_t>(y * 40 + x)] = 0;  // a part, 24 > 400 / 20
     Silhouette f;

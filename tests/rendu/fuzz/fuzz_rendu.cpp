@@ -47,12 +47,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* d, std::size_t n) {
     o.points = 500 + d[3] * 8;
     // A look for one input in four: colour that flows, its tone, the smoothing.
     if ((d[3] & 3) == 0) {
-        Aspect a;
+        Apparence a;
         a.vitesse = (d[1] & 7) / 7.0;
         a.adresse = (d[1] >> 3) & 3;
         a.vibrance = (d[0] & 1) != 0 ? 1.0 : 0.3;
         a.estimateur = (d[0] & 2) != 0 ? 3.0 : 0.0;
-        o.aspect = a;
+        o.apparence = a;
     }
     const int nb = 1 + (d[2] >> 4) % 5;
     d += 5;

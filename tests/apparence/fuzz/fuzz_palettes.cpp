@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "aspect/Aspect.h"
-#include "aspect/LectureGimp.h"
+#include "apparence/Apparence.h"
+#include "apparence/LectureGimp.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* d, std::size_t n) {
     const std::string_view texte(reinterpret_cast<const char*>(d), n);
@@ -20,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* d, std::size_t n) {
         }
     }
     std::vector<std::string> erreurs;
-    const Aspect a = lireAspect(texte, erreurs);
+    const Apparence a = lireApparence(texte, erreurs);
     std::vector<std::string> encore;
-    if (!(lireAspect(texteAspect(a), encore) == a) || !encore.empty()) std::abort();
+    if (!(lireApparence(texteApparence(a), encore) == a) || !encore.empty()) std::abort();
     return 0;
 }

@@ -1,4 +1,4 @@
-#include "rendu/RenduAspect.h"
+#include "rendu/RenduApparence.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,12 +6,12 @@
 #include "rendu/ComptageCouleur.h"
 #include "rendu/Estimateur.h"
 #include "rendu/NoyauCouleur.h"
-#include "rendu/OmbrageAspect.h"
+#include "rendu/OmbrageApparence.h"
 
 const Palette& paletteDe(const OptionsRendu& options) {
     if (options.palette) return *options.palette;
-    if (options.aspect)
-        if (const Palette* p = paletteIntegree(options.aspect->palette)) return *p;
+    if (options.apparence)
+        if (const Palette* p = paletteIntegree(options.apparence->palette)) return *p;
     return *paletteIntegree(PALETTE_PAR_DEFAUT);
 }
 
@@ -20,7 +20,7 @@ namespace {
 template <class Cartes>
 bool rendre(const Cartes& transfos, const Fenetre& monde, const OptionsRendu& options, int threads,
             const PlanBandes& plan, const EcrireLignes& ecrire, const SuiviComptage& suivi) {
-    const Aspect& aspect = *options.aspect;
+    const Apparence& apparence = *options.apparence;
     const int s = std::clamp(options.surechantillonnage, 1, SURECHANTILLONNAGE_MAX);
     const int l = std::max(0, options.largeur), h = std::max(0, options.hauteur);
     const int lignes = std::clamp(plan.lignesParBande, 1, std::max(1, h));
@@ -31,7 +31,7 @@ bool rendre(const Cartes& transfos, const Fenetre& monde, const OptionsRendu& op
     const int lignesRef = reference ? std::clamp(plan.lignesReference > 0 ? plan.lignesReference : lignes, 1, h) : 0;
     const int bandesRef = reference ? (h + lignesRef - 1) / lignesRef : 0;
 
-    const NoyauCouleur noyau(transfos, monde, l * s, h * s, aspect, paletteDe(options));
+    const NoyauCouleur noyau(transfos, monde, l * s, h * s, apparence, paletteDe(options));
     const std::uint64_t points = pointsDuRendu(options);
     const std::uint64_t total = static_cast<std::uint64_t>(bandesRef + bandes) * points;
     std::uint64_t dejaFaits = 0;
@@ -40,8 +40,8 @@ bool rendre(const Cartes& transfos, const Fenetre& monde, const OptionsRendu& op
         suiviBande.progression = [&](std::uint64_t faits, std::uint64_t) { suivi.progression(dejaFaits + faits, total); };
     auto annule = [&] { return suivi.annuler && suivi.annuler->load(); };
 
-    ParametresAspect parametres;
-    parametres.aspect = aspect;
+    ParametresApparence parametres;
+    parametres.apparence = apparence;
     parametres.surechantillonnage = s;
     if (reference) {
         const Noyau plain(transfos, monde, l * s, h * s);
@@ -54,15 +54,15 @@ bool rendre(const Cartes& transfos, const Fenetre& monde, const OptionsRendu& op
             ajouterTons(histogramme, grille);
             dejaFaits += points;
         }
-        parametres.exposition = histogramme.exposition(aspect);
+        parametres.exposition = histogramme.exposition(apparence);
     }
 
     const FormatPixels format = formatDe(options);
     const std::size_t pas = static_cast<std::size_t>(l) * format.octetsParPixel();
     // Smoothing reaches across a band's edges: its grid holds the kernel's
     // reach of the rows on either side, whole pixel rows.
-    const bool lisser = aspect.estimateur > 0;
-    const int marge = lisser ? (static_cast<int>(std::ceil(aspect.estimateur)) + s) / s * s : 0;
+    const bool lisser = apparence.estimateur > 0;
+    const int marge = lisser ? (static_cast<int>(std::ceil(apparence.estimateur)) + s) / s * s : 0;
     Comptes grille, lisse;
     std::vector<std::uint8_t> tranche;
     for (int b = 0; b < bandes; ++b) {
@@ -74,12 +74,12 @@ bool rendre(const Cartes& transfos, const Fenetre& monde, const OptionsRendu& op
         if (!reference) {
             HistogrammeTons histogramme;
             ajouterTons(histogramme, grille);
-            parametres.exposition = histogramme.exposition(aspect);
+            parametres.exposition = histogramme.exposition(apparence);
         }
-        ParametresAspect p = parametres;
+        ParametresApparence p = parametres;
         if (lisser) {
             // The exposure is the plain counts': smoothing moves light, it adds none.
-            estimerDensite(grille, aspect.estimateur, h * s, lisse, threads);
+            estimerDensite(grille, apparence.estimateur, h * s, lisse, threads);
             p.exposition = parametres.exposition / ECHELLE_ESTIMATEUR;
         }
         const Comptes& ombree = lisser ? lisse : grille;
@@ -87,7 +87,7 @@ bool rendre(const Cartes& transfos, const Fenetre& monde, const OptionsRendu& op
         for (int y = y0; y < y0 + n; y += LIGNES_PAR_TRANCHE) {
             if (annule()) return false;
             const int k = std::min(LIGNES_PAR_TRANCHE, y0 + n - y);
-            ombrerAspect(ombree, p, format, y, k, tranche.data(), pas, threads);
+            ombrerApparence(ombree, p, format, y, k, tranche.data(), pas, threads);
             if (!ecrire(y, k, tranche.data(), pas)) return false;
         }
     }
@@ -96,12 +96,12 @@ bool rendre(const Cartes& transfos, const Fenetre& monde, const OptionsRendu& op
 
 }  // namespace
 
-bool rendreAvecAspect(const std::vector<Transfo>& transfos, const Fenetre& monde, const OptionsRendu& options,
+bool rendreAvecApparence(const std::vector<Transfo>& transfos, const Fenetre& monde, const OptionsRendu& options,
                       int threads, const PlanBandes& plan, const EcrireLignes& ecrire, const SuiviComptage& suivi) {
     return rendre(transfos, monde, options, threads, plan, ecrire, suivi);
 }
 
-bool rendreAvecAspect(const std::vector<Transfo3D>& tournees, const Fenetre& monde, const OptionsRendu& options,
+bool rendreAvecApparence(const std::vector<Transfo3D>& tournees, const Fenetre& monde, const OptionsRendu& options,
                       int threads, const PlanBandes& plan, const EcrireLignes& ecrire, const SuiviComptage& suivi) {
     return rendre(tournees, monde, options, threads, plan, ecrire, suivi);
 }

@@ -1,4 +1,4 @@
-#include "aspect/Aspect.h"
+#include "apparence/Apparence.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,7 +33,7 @@ bool reel(std::string_view cle, std::string_view valeur, double min, double max,
 
 }  // namespace
 
-double positionDe(const Aspect& a, int i, int n) {
+double positionDe(const Apparence& a, int i, int n) {
     if (i >= 0 && static_cast<std::size_t>(i) < a.positions.size()) return a.positions[static_cast<std::size_t>(i)];
     return (i + 0.5) / std::max(1, n);
 }
@@ -67,8 +67,8 @@ bool lireCouleur(std::string_view s, CouleurRVB& c) {
     return true;
 }
 
-bool reglerAspect(Aspect& a, std::string_view cle, std::string_view valeur, std::string& erreur) {
-    Aspect b = a;
+bool reglerApparence(Apparence& a, std::string_view cle, std::string_view valeur, std::string& erreur) {
+    Apparence b = a;
     bool bon = true;
     if (cle == "palette") {
         const std::string_view v = sansBlancs(valeur);
@@ -129,7 +129,7 @@ bool reglerAspect(Aspect& a, std::string_view cle, std::string_view valeur, std:
 
 // --- its tone ---------------------------------------------------------------------------------
 
-double tonDe(const Aspect& a, double k, double n) {
+double tonDe(const Apparence& a, double k, double n) {
     if (!(n > 0)) return 0.0;
     const double alpha = std::min(1.0, std::log1p(k * n) / std::log1p(SATURATION));
     const double inverse = 1.0 / (a.gamma > 0 ? a.gamma : 1.0);
@@ -163,7 +163,7 @@ void HistogrammeTons::ajouter(const HistogrammeTons& autre) {
     touchees_ += autre.touchees_;
 }
 
-double HistogrammeTons::exposition(const Aspect& a) const {
+double HistogrammeTons::exposition(const Apparence& a) const {
     if (touchees_ == 0) return 1.0;
     // The hit counts present, with their cells: a preview asks every frame.
     std::vector<std::pair<double, double>> presents;
@@ -187,8 +187,8 @@ double HistogrammeTons::exposition(const Aspect& a) const {
 
 // --- its text --------------------------------------------------------------------------------------
 
-std::string texteAspect(const Aspect& a) {
-    const Aspect d;
+std::string texteApparence(const Apparence& a) {
+    const Apparence d;
     std::string s;
     auto mot = [&](std::string_view cle, const std::string& v) {
         s += cle;
@@ -214,8 +214,8 @@ std::string texteAspect(const Aspect& a) {
     return s;
 }
 
-Aspect lireAspect(std::string_view texte, std::vector<std::string>& erreurs) {
-    Aspect a;
+Apparence lireApparence(std::string_view texte, std::vector<std::string>& erreurs) {
+    Apparence a;
     std::string_view reste = sansBlancs(texte);
     while (!reste.empty()) {
         const std::size_t egal = reste.find('=');
@@ -239,33 +239,33 @@ Aspect lireAspect(std::string_view texte, std::vector<std::string>& erreurs) {
                                                        "reflets", "fond", "estimateur"};
         if (std::find(std::begin(connues), std::end(connues), cle) == std::end(connues)) continue;
         std::string erreur;
-        if (!reglerAspect(a, cle, valeur, erreur)) erreurs.push_back(erreur);
+        if (!reglerApparence(a, cle, valeur, erreur)) erreurs.push_back(erreur);
     }
     return a;
 }
 
-std::optional<Aspect> aspectDuCommentaire(std::string_view commentaire, std::vector<std::string>& erreurs) {
-    std::optional<Aspect> a;
+std::optional<Apparence> apparenceDuCommentaire(std::string_view commentaire, std::vector<std::string>& erreurs) {
+    std::optional<Apparence> a;
     std::size_t debut = 0;
     while (debut <= commentaire.size()) {
         const std::size_t fin = std::min(commentaire.find('\n', debut), commentaire.size());
         const std::string_view ligne = commentaire.substr(debut, fin - debut);
-        if (ligne.rfind(PREFIXE_ASPECT, 0) == 0) a = lireAspect(ligne.substr(PREFIXE_ASPECT.size()), erreurs);
+        if (ligne.rfind(PREFIXE_APPARENCE, 0) == 0) a = lireApparence(ligne.substr(PREFIXE_APPARENCE.size()), erreurs);
         debut = fin + 1;
     }
     return a;
 }
 
-std::string commentaireAvecAspect(std::string_view commentaire, const std::optional<Aspect>& a) {
+std::string commentaireAvecApparence(std::string_view commentaire, const std::optional<Apparence>& a) {
     std::vector<std::string_view> lignes;
     std::size_t debut = 0;
     while (!commentaire.empty() && debut <= commentaire.size()) {
         const std::size_t fin = std::min(commentaire.find('\n', debut), commentaire.size());
         const std::string_view ligne = commentaire.substr(debut, fin - debut);
-        if (ligne.rfind(PREFIXE_ASPECT, 0) != 0) lignes.push_back(ligne);
+        if (ligne.rfind(PREFIXE_APPARENCE, 0) != 0) lignes.push_back(ligne);
         debut = fin + 1;
     }
-    const std::string texte = a ? std::string(PREFIXE_ASPECT) + " " + texteAspect(*a) : std::string();
+    const std::string texte = a ? std::string(PREFIXE_APPARENCE) + " " + texteApparence(*a) : std::string();
     if (a) lignes.push_back(texte);
     std::string sortie;
     for (std::size_t i = 0; i < lignes.size(); ++i) {

@@ -1,4 +1,4 @@
-#include "aspect/LectureGimp.h"
+#include "apparence/LectureGimp.h"
 
 #include <algorithm>
 #include <cmath>

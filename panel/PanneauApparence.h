@@ -1,13 +1,13 @@
 #pragma once
 
 // The look's controls, as the render dialog shows them: the palette (its
-// strip beside it), the colour speed, the tone. Glue over aspect/Aspect.h:
-// every value goes through reglerAspect, which keeps the ranges.
+// strip beside it), the colour speed, the tone. Glue over apparence/Apparence.h:
+// every value goes through reglerApparence, which keeps the ranges.
 
 #include <QWidget>
 
-#include "aspect/Aspect.h"
-#include "aspect/Palette.h"
+#include "apparence/Apparence.h"
+#include "apparence/Palette.h"
 
 class QComboBox;
 class QDoubleSpinBox;
@@ -15,14 +15,14 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class PanneauAspect : public QWidget {
+class PanneauApparence : public QWidget {
     Q_OBJECT
 public:
-    explicit PanneauAspect(QWidget* parent = nullptr);
+    explicit PanneauApparence(QWidget* parent = nullptr);
 
-    Aspect aspect() const;
+    Apparence apparence() const;
     // Shows a (a palette not offered yet is added to the list).
-    void montrer(const Aspect& a);
+    void montrer(const Apparence& a);
 
     QComboBox* palette;
     QLabel* bande;  // the palette as a strip
@@ -42,7 +42,7 @@ signals:
     void change();
 
 private:
-    Aspect courant_;  // what the controls do not show (positions, threshold, address)
+    Apparence courant_;  // what the controls do not show (positions, threshold, address)
     void montrerBande();
     void choisirFond();
     void choisirFichier();

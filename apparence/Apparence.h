@@ -18,7 +18,7 @@
 
 // --- the look -------------------------------------------------------------------------------
 
-struct Aspect {
+struct Apparence {
     std::string palette = "Braise";  // a built-in name, a GIMP name or a file's path
     // Colour speed, 0 .. 1: how far a point's colour moves to the map's
     // position at each step (1: the last map decides).
@@ -35,12 +35,12 @@ struct Aspect {
     CouleurRVB fond{0, 0, 0};       // background
     double estimateur = 0.0;        // widest kernel radius in cells; 0: no smoothing
 
-    bool operator==(const Aspect&) const = default;
+    bool operator==(const Apparence&) const = default;
 };
 
 // Map i's colour position of n maps: the one the look gives, else the
 // centre of i's share, (i + 0.5) / n.
-double positionDe(const Aspect& a, int i, int n);
+double positionDe(const Apparence& a, int i, int n);
 
 // --- its values --------------------------------------------------------------------------------
 
@@ -48,7 +48,7 @@ double positionDe(const Aspect& a, int i, int n);
 // palette, vitesse, adresse, positions, luminosite, gamma, seuil, vibrance,
 // reflets, fond, estimateur) from its text. False with a French message
 // naming the value when it is not one or out of range; a is then untouched.
-bool reglerAspect(Aspect& a, std::string_view cle, std::string_view valeur, std::string& erreur);
+bool reglerApparence(Apparence& a, std::string_view cle, std::string_view valeur, std::string& erreur);
 
 // The ranges, for the texts and the dialog.
 inline constexpr double LUMINOSITE_MAX = 100.0;
@@ -69,7 +69,7 @@ inline constexpr double SATURATION = 1000.0;
 
 // The tone of a cell of n hits at exposure k, through the look's gamma and
 // threshold: 0 .. 1, as the display shows it (before its own gamma).
-double tonDe(const Aspect& a, double k, double n);
+double tonDe(const Apparence& a, double k, double n);
 
 // --- its exposure -------------------------------------------------------------------------------
 
@@ -89,7 +89,7 @@ public:
     // The exposure k at which the mean linear light of the hit cells,
     // (tonDe)^2.2, is LUMIERE_CIBLE (or the nearest it can come); 1 when
     // nothing was hit.
-    double exposition(const Aspect& a) const;
+    double exposition(const Apparence& a) const;
 
 private:
     std::vector<std::uint64_t> exacts_, bins_;
@@ -101,20 +101,20 @@ private:
 // The look as one line of "cle=valeur" words, palette last (its name may
 // hold spaces): what files and pictures carry. Values at their defaults
 // are left out but the palette.
-std::string texteAspect(const Aspect& a);
+std::string texteApparence(const Apparence& a);
 
-// A look from texteAspect's form. Unknown keys are left (a later version's);
+// A look from texteApparence's form. Unknown keys are left (a later version's);
 // a bad value adds a message naming it and keeps the default.
-Aspect lireAspect(std::string_view texte, std::vector<std::string>& erreurs);
+Apparence lireApparence(std::string_view texte, std::vector<std::string>& erreurs);
 
 // In a file, the look is a comment line of its entry's comment block (the
 // lines before its header, joined by '\n'), which other programs skip:
-// "; quilvane-aspect: " then texteAspect.
-inline constexpr std::string_view PREFIXE_ASPECT = "; quilvane-aspect:";
+// "; quilvane-apparence: " then texteApparence.
+inline constexpr std::string_view PREFIXE_APPARENCE = "; quilvane-apparence:";
 
 // The look a comment block holds, if it holds one.
-std::optional<Aspect> aspectDuCommentaire(std::string_view commentaire, std::vector<std::string>& erreurs);
+std::optional<Apparence> apparenceDuCommentaire(std::string_view commentaire, std::vector<std::string>& erreurs);
 
 // The comment block with its look line replaced by a's (added last when it
 // had none; removed when a is none); every other line as it was.
-std::string commentaireAvecAspect(std::string_view commentaire, const std::optional<Aspect>& a);
+std::string commentaireAvecApparence(std::string_view commentaire, const std::optional<Apparence>& a);

@@ -8,7 +8,7 @@
 
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-D="$E2E_TMP/aspect"
+D="$E2E_TMP/apparence"
 mkdir -p "$D"
 cd "$D" || exit 1
 
@@ -16,7 +16,7 @@ rendre() {
   "$QUILVANE" render "$@" 2>"$D/err" >"$D/out"
   STATUT=$?
   ERR=$(cat "$D/err")
-  cat "$D/err" >>"$E2E_SHOTS/aspect.log"
+  cat "$D/err" >>"$E2E_SHOTS/apparence.log"
 }
 
 annoncer "a palette and colour that flows"
@@ -33,7 +33,7 @@ cmp -s ocean.png encore.png || echec "the look did not travel with the picture"
 
 annoncer "a file's look, and an option over it"
 cat >look.ifs <<'IFS'
-; quilvane-aspect: fond=#ffffff palette=Encre
+; quilvane-apparence: fond=#ffffff palette=Encre
 clair {
   0.5 0 0 0.5 0 0 0.34
   0.5 0 0 0.5 1 0 0.33

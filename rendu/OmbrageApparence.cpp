@@ -1,4 +1,4 @@
-#include "rendu/OmbrageAspect.h"
+#include "rendu/OmbrageApparence.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +19,7 @@ struct Lumiere {
 
 class Tonalite {
 public:
-    explicit Tonalite(const ParametresAspect& p) : a_(p.aspect), k_(p.exposition), tons_(TABLE), alphas_(TABLE) {
+    explicit Tonalite(const ParametresApparence& p) : a_(p.apparence), k_(p.exposition), tons_(TABLE), alphas_(TABLE) {
         tonsLineaires_.resize(TABLE);
         for (std::uint32_t n = 0; n < TABLE; ++n) {
             alphas_[n] = alpha(n);
@@ -71,7 +71,7 @@ private:
         return a_.seuil > 0 ? al * std::pow(a_.seuil, inverseGamma_ - 1.0) : 0.0;
     }
 
-    const Aspect& a_;
+    const Apparence& a_;
     double k_;
     std::vector<double> tons_, alphas_, tonsLineaires_;
     double lineaire_[256];
@@ -109,7 +109,7 @@ private:
 
 }  // namespace
 
-void ombrerAspect(const Comptes& bande, const ParametresAspect& p, FormatPixels format, int premiere, int n,
+void ombrerApparence(const Comptes& bande, const ParametresApparence& p, FormatPixels format, int premiere, int n,
                   std::uint8_t* sortie, std::size_t pas, int threads) {
     const int s = std::max(1, p.surechantillonnage);
     const int largeurImage = bande.largeur / s;

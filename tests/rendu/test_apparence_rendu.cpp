@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "aspect/Palette.h"
+#include "apparence/Palette.h"
 #include "model/FractalesCollection.h"
 #include "rendu/ComptageCouleur.h"
 #include "rendu/Estimateur.h"
@@ -41,11 +41,11 @@ std::vector<std::uint8_t> octets(const std::vector<Transfo>& t, const Fenetre& f
     return v;
 }
 
-TEST(RenduAspect, SpeedOneCountsWhatColourByMapCounts) {
+TEST(RenduApparence, SpeedOneCountsWhatColourByMapCounts) {
     for (const char* nom : {"fern", "dragon", "crystal"}) {
         SCOPED_TRACE(nom);
         const auto t = transfosDe(nom);
-        Aspect a;
+        Apparence a;
         a.palette = "Cartes";
         a.vitesse = 1.0;
         const int l = 120, h = 90;
@@ -62,19 +62,19 @@ TEST(RenduAspect, SpeedOneCountsWhatColourByMapCounts) {
     }
 }
 
-TEST(RenduAspect, SameBytesWhateverTheThreadsAndBands) {
+TEST(RenduApparence, SameBytesWhateverTheThreadsAndBands) {
     const auto t = transfosDe("fern");
     OptionsRendu o;
     o.largeur = 90;
     o.hauteur = 70;
     o.points = 2 * POINTS_PAR_TRONCON + 99;
     for (double vitesse : {0.0, 0.5}) {
-        Aspect a;
+        Apparence a;
         a.vitesse = vitesse;
         a.gamma = 3;
         a.vibrance = 0.5;
         a.fond = {20, 30, 60};
-        o.aspect = a;
+        o.apparence = a;
         const auto un = octets(t, FENETRE, o, 1, o.hauteur);
         EXPECT_EQ(un, octets(t, FENETRE, o, 2, o.hauteur));
         EXPECT_EQ(un, octets(t, FENETRE, o, 3, 16));  // bands: the exposure from a first pass
@@ -82,7 +82,7 @@ TEST(RenduAspect, SameBytesWhateverTheThreadsAndBands) {
     o.surechantillonnage = 2;
     EXPECT_EQ(octets(t, FENETRE, o, 1, o.hauteur), octets(t, FENETRE, o, 2, 25));
     // Smoothing reaches across the bands' edges.
-    o.aspect->estimateur = 5;
+    o.apparence->estimateur = 5;
     EXPECT_EQ(octets(t, FENETRE, o, 1, o.hauteur), octets(t, FENETRE, o, 2, 9));
 }
 
@@ -93,7 +93,7 @@ const std::vector<Transfo> CARRE = {Transfo{0.5, 0, 0, 0.5, 0, 0, 0.25}, Transfo
 TEST(Estimateur, KeepsTheTotalAndHalvesTheGrain) {
     const int c = 128;
     const Fenetre f{0, 1, 0, 1};
-    Aspect a;
+    Apparence a;
     const NoyauCouleur flux(CARRE, f, c, c, a, *paletteIntegree("Braise"));
     Comptes brut;
     brut.dimensionner(c, c, Accumulation::Couleur);
@@ -143,7 +143,7 @@ double lumiereMoyenne(const std::vector<std::uint8_t>& v) {
     return n ? somme / static_cast<double>(n) : 0.0;
 }
 
-TEST(RenduAspect, ExposureHoldsTheLightAcrossSizesAndPoints) {
+TEST(RenduApparence, ExposureHoldsTheLightAcrossSizesAndPoints) {
     // Thin attractors (the fern's fronds, the dragon's edges) over sixteen
     // times the cells and a hundred times the points a pixel: a poster of
     // 16384 px is the same rule once more (docs/design.md).
@@ -160,7 +160,7 @@ TEST(RenduAspect, ExposureHoldsTheLightAcrossSizesAndPoints) {
             OptionsRendu o;
             o.largeur = o.hauteur = c.cote;
             o.points = static_cast<std::uint64_t>(c.cote) * c.cote * c.parPixel;
-            o.aspect = Aspect{};
+            o.apparence = Apparence{};
             const double m = lumiereMoyenne(octets(t, f, o, 2, c.cote));
             if (reference == 0) reference = m;
             EXPECT_NEAR(m, reference, 0.05 * reference) << c.cote << " px, " << c.parPixel << " points a pixel";

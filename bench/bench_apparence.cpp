@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "RapportMedianes.h"
-#include "aspect/Palette.h"
+#include "apparence/Palette.h"
 #include "model/FractalesCollection.h"
 #include "raster/Ecran.h"
 #include "rendu/Apercu.h"
@@ -48,7 +48,7 @@ void BM_Flux(benchmark::State& state, const char* nom, bool coule) {
     Comptes g;
     g.dimensionner(L, H, Accumulation::Couleur);
     const Noyau plain(t, cadre(), L, H);
-    Aspect a;
+    Apparence a;
     const NoyauCouleur flux(t, cadre(), L, H, a, *paletteIntegree("Braise"));
     for (auto _ : state) {
         if (coule)
@@ -68,9 +68,9 @@ void BM_Lissage(benchmark::State& state, bool lisser) {
     o.largeur = 960;
     o.hauteur = 540;
     o.points = 20ull * o.largeur * o.hauteur;
-    Aspect a;
+    Apparence a;
     a.estimateur = lisser ? 4 : 0;
-    o.aspect = a;
+    o.apparence = a;
     PlanBandes plan;
     plan.lignesParBande = o.hauteur;
     plan.bandes = 1;

@@ -1,6 +1,6 @@
 #pragma once
 
-// Shading with a look (aspect/Aspect.h): each cell's hits through the
+// Shading with a look (apparence/Apparence.h): each cell's hits through the
 // exposure, gamma and threshold to a tone, its mean colour kept vivid or
 // not by the vibrancy, light past white turned white by the highlight
 // power, over the background; a pixel the mean of its cells in linear
@@ -8,16 +8,16 @@
 
 #include <cstdint>
 
-#include "aspect/Aspect.h"
+#include "apparence/Apparence.h"
 #include "rendu/Comptage.h"
 #include "rendu/Ombrage.h"
 
-struct ParametresAspect {
-    Aspect aspect;
+struct ParametresApparence {
+    Apparence apparence;
     double exposition = 1.0;  // HistogrammeTons::exposition of the whole picture
     int surechantillonnage = 1;
 };
 
 // As ombrerLignes, from a Couleur grid, into 3 channels of format.bits.
-void ombrerAspect(const Comptes& bande, const ParametresAspect& p, FormatPixels format, int premiere, int n,
+void ombrerApparence(const Comptes& bande, const ParametresApparence& p, FormatPixels format, int premiere, int n,
                   std::uint8_t* sortie, std::size_t pas, int threads);

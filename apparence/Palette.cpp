@@ -1,4 +1,4 @@
-#include "aspect/Palette.h"
+#include "apparence/Palette.h"
 
 #include <algorithm>
 #include <cmath>

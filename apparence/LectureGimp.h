@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "aspect/Palette.h"
+#include "apparence/Palette.h"
 
 // --- reading GIMP files ------------------------------------------------------------------
 

@@ -1,4 +1,4 @@
-#include "panel/PanneauAspect.h"
+#include "panel/PanneauApparence.h"
 
 #include <algorithm>
 
@@ -13,7 +13,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
-#include "aspect/LectureGimp.h"
+#include "apparence/LectureGimp.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ QString texteFond(CouleurRVB c) { return QString::fromStdString(texteCouleur(c))
 
 }  // namespace
 
-PanneauAspect::PanneauAspect(QWidget* parent) : QWidget(parent) {
+PanneauApparence::PanneauApparence(QWidget* parent) : QWidget(parent) {
     palette = new QComboBox;
     palette->setObjectName(QStringLiteral("palette"));
     for (const Palette& p : palettesIntegrees()) palette->addItem(QString::fromStdString(p.nom), QString::fromStdString(p.nom));
@@ -71,19 +71,19 @@ PanneauAspect::PanneauAspect(QWidget* parent) : QWidget(parent) {
     vitesse->setToolTip(QStringLiteral("1 : la dernière transformation décide de la couleur ; 0 : l'adresse du point"));
     estimateur->setToolTip(QStringLiteral("Lisse les régions clairsemées ; 0 : aucun lissage"));
 
-    montrer(Aspect{});
+    montrer(Apparence{});
     connect(palette, &QComboBox::currentIndexChanged, this, [this] {
         montrerBande();
         emit change();
     });
     for (QDoubleSpinBox* s : {vitesse, luminosite, gamma, vibrance, reflets, estimateur})
-        connect(s, &QDoubleSpinBox::valueChanged, this, &PanneauAspect::change);
-    connect(fond, &QPushButton::clicked, this, &PanneauAspect::choisirFond);
-    connect(fichierPalette, &QPushButton::clicked, this, &PanneauAspect::choisirFichier);
+        connect(s, &QDoubleSpinBox::valueChanged, this, &PanneauApparence::change);
+    connect(fond, &QPushButton::clicked, this, &PanneauApparence::choisirFond);
+    connect(fichierPalette, &QPushButton::clicked, this, &PanneauApparence::choisirFichier);
 }
 
-Aspect PanneauAspect::aspect() const {
-    Aspect a = courant_;
+Apparence PanneauApparence::apparence() const {
+    Apparence a = courant_;
     a.palette = palette->currentData().toString().toStdString();
     a.vitesse = vitesse->value();
     a.luminosite = luminosite->value();
@@ -94,7 +94,7 @@ Aspect PanneauAspect::aspect() const {
     return a;
 }
 
-void PanneauAspect::montrer(const Aspect& a) {
+void PanneauApparence::montrer(const Apparence& a) {
     courant_ = a;
     const QString nom = QString::fromStdString(a.palette);
     int i = palette->findData(nom);
@@ -115,7 +115,7 @@ void PanneauAspect::montrer(const Aspect& a) {
     montrerBande();
 }
 
-QPixmap PanneauAspect::bandeDe(const ::Palette& p, int largeur, int hauteur) {
+QPixmap PanneauApparence::bandeDe(const ::Palette& p, int largeur, int hauteur) {
     QImage image(std::max(1, largeur), std::max(1, hauteur), QImage::Format_RGB32);
     for (int x = 0; x < image.width(); ++x) {
         const CouleurRVB c = p.couleur((x + 0.5) / image.width(), 6);
@@ -124,7 +124,7 @@ QPixmap PanneauAspect::bandeDe(const ::Palette& p, int largeur, int hauteur) {
     return QPixmap::fromImage(image);
 }
 
-void PanneauAspect::montrerBande() {
+void PanneauApparence::montrerBande() {
     const LecturePalette l = trouverPalette(palette->currentData().toString().toStdString());
     if (!l.palette) {
         bande->setPixmap({});
@@ -135,7 +135,7 @@ void PanneauAspect::montrerBande() {
     bande->setPixmap(bandeDe(*l.palette, std::max(160, bande->width()), 16));
 }
 
-void PanneauAspect::choisirFond() {
+void PanneauApparence::choisirFond() {
     const QColor c = QColorDialog::getColor(QColor(courant_.fond.r, courant_.fond.v, courant_.fond.b), this,
                                             QStringLiteral("Couleur du fond"));
     if (!c.isValid()) return;
@@ -145,11 +145,11 @@ void PanneauAspect::choisirFond() {
     emit change();
 }
 
-void PanneauAspect::choisirFichier() {
+void PanneauApparence::choisirFichier() {
     const QString chemin = QFileDialog::getOpenFileName(this, QStringLiteral("Palette GIMP"), QString(),
                                                         QStringLiteral("Dégradés et palettes GIMP (*.ggr *.gpl)"));
     if (chemin.isEmpty()) return;
-    Aspect a = aspect();
+    Apparence a = apparence();
     a.palette = chemin.toStdString();
     montrer(a);
     emit change();

@@ -8,16 +8,16 @@
 #include <set>
 #include <sstream>
 
-#include "aspect/Aspect.h"
-#include "aspect/LectureGimp.h"
-#include "aspect/Palette.h"
+#include "apparence/Apparence.h"
+#include "apparence/LectureGimp.h"
+#include "apparence/Palette.h"
 #include "fichiers/EcrivainIFS.h"
 #include "fichiers/LecteurIFS.h"
 
 namespace {
 
 std::string lire(const std::string& nom) {
-    std::ifstream f(std::string(DONNEES_ASPECT) + "/" + nom, std::ios::binary);
+    std::ifstream f(std::string(DONNEES_APPARENCE) + "/" + nom, std::ios::binary);
     std::ostringstream o;
     o << f.rdbuf();
     return o.str();
@@ -114,7 +114,7 @@ TEST(Palettes, DamagedFilesNameTheValueAndGiveNoPalette) {
 
 TEST(Palettes, ByNameOrFile) {
     EXPECT_EQ(trouverPalette("Océan").palette->nom, "Océan");
-    const LecturePalette f = trouverPalette(std::string(DONNEES_ASPECT) + "/Warm_Colors.gpl");
+    const LecturePalette f = trouverPalette(std::string(DONNEES_APPARENCE) + "/Warm_Colors.gpl");
     ASSERT_TRUE(f.palette) << f.erreur;
     EXPECT_EQ(f.palette->nom, "Warm Colors");
     const LecturePalette inconnue = trouverPalette("Pas une palette");
@@ -123,7 +123,7 @@ TEST(Palettes, ByNameOrFile) {
 }
 
 TEST(Look, TextRoundTripsAndBadValuesKeepTheirDefaults) {
-    Aspect a;
+    Apparence a;
     a.palette = "Blue Green";
     a.vitesse = 0.25;
     a.positions = {0, 0.5, 1};
@@ -131,13 +131,13 @@ TEST(Look, TextRoundTripsAndBadValuesKeepTheirDefaults) {
     a.fond = {255, 250, 240};
     a.estimateur = 4;
     std::vector<std::string> erreurs;
-    EXPECT_EQ(lireAspect(texteAspect(a), erreurs), a);
+    EXPECT_EQ(lireApparence(texteApparence(a), erreurs), a);
     EXPECT_TRUE(erreurs.empty());
-    EXPECT_EQ(texteAspect(Aspect{}), "palette=Braise");
+    EXPECT_EQ(texteApparence(Apparence{}), "palette=Braise");
 
-    const Aspect b = lireAspect("vitesse=2 gamma=abc fond=#12 futur=3 luminosite=2 palette=Océan", erreurs);
-    EXPECT_EQ(b.vitesse, Aspect{}.vitesse);
-    EXPECT_EQ(b.gamma, Aspect{}.gamma);
+    const Apparence b = lireApparence("vitesse=2 gamma=abc fond=#12 futur=3 luminosite=2 palette=Océan", erreurs);
+    EXPECT_EQ(b.vitesse, Apparence{}.vitesse);
+    EXPECT_EQ(b.gamma, Apparence{}.gamma);
     EXPECT_EQ(b.luminosite, 2.0);
     EXPECT_EQ(b.palette, "Océan");
     ASSERT_EQ(erreurs.size(), 3u);
@@ -147,7 +147,7 @@ TEST(Look, TextRoundTripsAndBadValuesKeepTheirDefaults) {
 }
 
 TEST(Look, TravelsInTheEntrysCommentBlockThroughAFile) {
-    Aspect a;
+    Apparence a;
     a.palette = "Blue Green";
     a.vitesse = 0;
     a.positions = {0.1, 0.9};
@@ -155,19 +155,19 @@ TEST(Look, TravelsInTheEntrysCommentBlockThroughAFile) {
     e.nom = "deux";
     e.transfos = {Transfo{0.5, 0, 0, 0.5, 0, 0, 0.5}, Transfo{0.5, 0, 0, 0.5, 1, 0, 0.5}};
     // The user's own lines stay, in place; a look already there is replaced.
-    e.commentaire = commentaireAvecAspect("; mon dessin\n; quilvane-aspect: palette=Encre\n; fin", a);
-    EXPECT_EQ(e.commentaire, "; mon dessin\n; fin\n; quilvane-aspect: vitesse=0 positions=0.1,0.9 palette=Blue Green");
+    e.commentaire = commentaireAvecApparence("; mon dessin\n; quilvane-apparence: palette=Encre\n; fin", a);
+    EXPECT_EQ(e.commentaire, "; mon dessin\n; fin\n; quilvane-apparence: vitesse=0 positions=0.1,0.9 palette=Blue Green");
     const LectureIFS l = lireIFS(ecrireIFS({e}), "x.ifs");
     ASSERT_EQ(l.entrees.size(), 1u);
     std::vector<std::string> erreurs;
-    EXPECT_EQ(aspectDuCommentaire(l.entrees[0].commentaire, erreurs), a);
+    EXPECT_EQ(apparenceDuCommentaire(l.entrees[0].commentaire, erreurs), a);
     EXPECT_TRUE(erreurs.empty());
-    EXPECT_EQ(commentaireAvecAspect(l.entrees[0].commentaire, std::nullopt), "; mon dessin\n; fin");
-    EXPECT_FALSE(aspectDuCommentaire("; mon dessin", erreurs));
+    EXPECT_EQ(commentaireAvecApparence(l.entrees[0].commentaire, std::nullopt), "; mon dessin\n; fin");
+    EXPECT_FALSE(apparenceDuCommentaire("; mon dessin", erreurs));
 }
 
 TEST(Look, ExposureHoldsTheMeanLightOfTheHitCells) {
-    const Aspect a;
+    const Apparence a;
     // A thin attractor's histogram and the same with a hundred times the points.
     for (double fois : {1.0, 100.0}) {
         HistogrammeTons h;
