@@ -2,9 +2,6 @@
 
 // Sections: reading the arguments, the help, the command.
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -162,15 +159,6 @@ QString texteAide(const Demande& d) {
 std::atomic<bool> interrompu{false};
 extern "C" void arreterAjustement(int) { interrompu.store(true); }
 
-// The folder of chemin exists and may be written.
-bool dossierInscriptible(const QString& chemin) {
-    const QByteArray cible = octetsDuChemin(chemin);
-    const qsizetype barre = cible.lastIndexOf('/');
-    const QByteArray dossier = barre < 0 ? QByteArray(".") : barre == 0 ? QByteArray("/") : cible.left(barre);
-    struct stat etat {};
-    return stat(dossier.constData(), &etat) == 0 && S_ISDIR(etat.st_mode) && access(dossier.constData(), W_OK) == 0;
-}
-
 }  // namespace
 
 int executerAjustement(int argc, char** argv) {
@@ -189,12 +177,7 @@ int executerAjustement(int argc, char** argv) {
         ecrireTerminal(stderr, QStringLiteral("Essayez « quilvane fit --help ».\n"));
         return STATUT_USAGE;
     }
-    struct stat etat {};
-    if (stat(octetsDuChemin(d.sortie).constData(), &etat) == 0 && S_ISDIR(etat.st_mode))
-        return echouer(QStringLiteral("« %1 » est un dossier").arg(cheminAffiche(d.sortie)));
-    if (!dossierInscriptible(d.sortie))
-        return echouer(QStringLiteral("impossible d'écrire dans « %1 » : dossier absent ou protégé")
-                           .arg(cheminAffiche(QFileInfo(d.sortie).absolutePath())));
+    if (const QString refus = refusSortie(d.sortie); !refus.isEmpty()) return echouer(refus);
 
     Silhouette forme;
     QString erreur;

@@ -3,7 +3,6 @@
 // Sections: output on the terminal, reading the arguments, the keys, the
 // help, the command.
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -194,20 +193,6 @@ QString lireArguments(const QStringList& arguments, Arguments& r) {
     return defautSortieFilm(r.film);
 }
 
-// The folder a path writes into: there and writable, or the reason.
-QString defautDossier(const QString& chemin) {
-    const QByteArray cible = octetsDuChemin(chemin);
-    struct stat etat {};
-    if (stat(cible.constData(), &etat) == 0 && S_ISDIR(etat.st_mode))
-        return QStringLiteral("-o « %1 » est un dossier").arg(cheminAffiche(chemin));
-    const qsizetype barre = cible.lastIndexOf('/');
-    const QByteArray dossier = barre < 0 ? QByteArray(".") : barre == 0 ? QByteArray("/") : cible.left(barre);
-    if (stat(dossier.constData(), &etat) != 0 || !S_ISDIR(etat.st_mode) || access(dossier.constData(), W_OK) != 0)
-        return QStringLiteral("-o : impossible d'écrire dans « %1 » : dossier absent ou protégé")
-            .arg(cheminAffiche(QFileInfo(chemin).absolutePath()));
-    return {};
-}
-
 // --- the help --------------------------------------------------------------------------------
 
 const char* const AIDE =
@@ -272,7 +257,7 @@ int executerAnimation(int argc, char** argv) {
     }
     if (!faute.isEmpty()) return echouer(faute, true);
     const QString sortie = r.joindre.isEmpty() && estModeleImages(r.film.sortie) ? cheminImage(r.film.sortie, 1) : r.film.sortie;
-    if (const QString d = defautDossier(sortie); !d.isEmpty()) return echouer(d);
+    if (const QString d = refusSortie(sortie); !d.isEmpty()) return echouer(QStringLiteral("-o : ") + d);
 
     std::signal(SIGINT, surInterruptionFilm);
     std::signal(SIGTERM, surInterruptionFilm);

@@ -640,16 +640,7 @@ int executerRendu(int argc, char** argv) {
                            QStringLiteral(" : l'image le remplacerait ; choisissez une autre sortie"));
 
     // The target before any work: an unwritable place fails now.
-    const QByteArray cible = octetsDuChemin(d.sortie);
-    struct stat etat {};
-    if (stat(cible.constData(), &etat) == 0 && S_ISDIR(etat.st_mode))
-        return echouer(STATUT_ECHEC, QStringLiteral("« %1 » est un dossier").arg(cheminAffiche(d.sortie)));
-    const qsizetype barre = cible.lastIndexOf('/');
-    const QByteArray dossier = barre < 0 ? QByteArray(".") : barre == 0 ? QByteArray("/") : cible.left(barre);
-    if (stat(dossier.constData(), &etat) != 0 || !S_ISDIR(etat.st_mode) || access(dossier.constData(), W_OK) != 0)
-        return echouer(STATUT_ECHEC, QStringLiteral("impossible d'écrire dans « %1 » : dossier absent ou "
-                                                    "protégé")
-                                         .arg(cheminAffiche(QFileInfo(d.sortie).absolutePath())));
+    if (const QString refus = refusSortie(d.sortie); !refus.isEmpty()) return echouer(STATUT_ECHEC, refus);
 
     // The window, the points and the bands before any work.
     RefusRendu refus = RefusRendu::Aucun;

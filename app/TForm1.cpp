@@ -113,6 +113,10 @@ void TForm1::afficherZoom() {
     const Fenetre& f = traceur->fractales.fenetreCourante();
     const double facteur = (f.xmax - f.xmin) / (traceur->zoom.xmax - traceur->zoom.xmin);
     const QString titre = windowTitle();
+    // Called at every pass of the loop: nothing to do while neither the zoom
+    // nor the title the document gives has changed.
+    if (titre == titreZoom_ && (facteur == facteurZoom_ || (std::isnan(facteur) && std::isnan(facteurZoom_)))) return;
+    facteurZoom_ = facteur;
     const QString separateur = QStringLiteral(" — ");
     // The title the document gives ("NAME — Quilvane", "Quilvane"), without
     // a readout of ours.
@@ -128,6 +132,7 @@ void TForm1::afficherZoom() {
     }
     const QString nouveau = parties.join(separateur);
     if (nouveau != titre) setWindowTitle(nouveau);
+    titreZoom_ = nouveau;
 }
 
 void TForm1::reconstruireSurface() {

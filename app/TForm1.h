@@ -174,6 +174,8 @@ public:
     QString adresseSurvolee() const { return adresseTexte_; }
 
 private:
+    double facteurZoom_ = 0;  // the zoom and the title afficherZoom last left
+    QString titreZoom_;
     bool adressesActives_ = false;
     Adresses adresses_;
     std::vector<Transfo> transfosAdresses_;  // the maps adresses_ was made for

@@ -1,6 +1,10 @@
 #include "platform/CheminsNatifs.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 
 namespace {
@@ -75,4 +79,17 @@ QString cheminAffiche(const QString& chemin) {
     for (QChar& c : r)
         if (estOctetGarde(c)) c = QChar(0xFFFD);
     return r;
+}
+
+QString refusSortie(const QString& chemin) {
+    const QByteArray cible = octetsDuChemin(chemin);
+    struct stat etat {};
+    if (stat(cible.constData(), &etat) == 0 && S_ISDIR(etat.st_mode))
+        return QStringLiteral("« %1 » est un dossier").arg(cheminAffiche(chemin));
+    const qsizetype barre = cible.lastIndexOf('/');
+    const QByteArray dossier = barre < 0 ? QByteArray(".") : barre == 0 ? QByteArray("/") : cible.left(barre);
+    if (stat(dossier.constData(), &etat) != 0 || !S_ISDIR(etat.st_mode) || access(dossier.constData(), W_OK) != 0)
+        return QStringLiteral("impossible d'écrire dans « %1 » : dossier absent ou protégé")
+            .arg(cheminAffiche(QFileInfo(chemin).absolutePath()));
+    return {};
 }

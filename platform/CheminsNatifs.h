@@ -23,3 +23,9 @@ bool cheminNonUtf8(const QString& chemin);
 // For messages: each byte that is not UTF-8 shown as U+FFFD, as terminals
 // and file managers show it.
 QString cheminAffiche(const QString& chemin);
+
+// Why a file cannot be written at chemin before any work is done: it is a
+// folder, or its folder is missing or not writable ("« … » est un dossier",
+// "impossible d'écrire dans « … » : dossier absent ou protégé"); empty when
+// the place may be written.
+QString refusSortie(const QString& chemin);
